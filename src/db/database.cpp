@@ -1,0 +1,81 @@
+#include "db/database.h"
+
+#include "db/database_error.h"
+#include "db/parameter_blocks.h"
+#include "db/transaction.h"
+#include "startup/codepages.h"
+
+#include <ibase.h>
+
+Database::~Database()
+{
+    releaseTransactions();
+    handle_.reset();
+    for (Transaction* transaction : transactions_)
+        transaction->database_ = nullptr;
+}
+
+void Database::connect()
+{
+    if (isConnected())
+        throw DatabaseError(QStringLiteral("The database is already connected"), 0);
+    const QByteArray name = encodeTextExactly(CodePage::Cp1251, name_);
+    const QByteArray block = connectionParameterBlock(params_);
+    StatusVector status;
+    isc_attach_database(status.data(), 0, name.constData(), handle_.get(),
+                        static_cast<short>(block.size()), block.constData());
+    check(status);
+}
+
+void Database::disconnect()
+{
+    if (!isConnected())
+        return;
+    releaseTransactions();
+    StatusVector status;
+    isc_detach_database(status.data(), handle_.get());
+    if (status.failed())
+        handle_.reset();
+    check(status);
+}
+
+void Database::createDatabase()
+{
+    if (isConnected())
+        throw DatabaseError(QStringLiteral("The database is already connected"), 0);
+    const QByteArray name = encodeTextExactly(CodePage::Cp1251, name_);
+    QByteArray block = connectionParameterBlock(params_);
+    const QByteArray charset("WIN1251");
+    block.append(static_cast<char>(isc_dpb_set_db_charset));
+    block.append(static_cast<char>(charset.size()));
+    block.append(charset);
+    StatusVector status;
+    isc_create_database(status.data(), 0, name.constData(), handle_.get(),
+                        static_cast<short>(block.size()), block.constData(), 0);
+    check(status);
+}
+
+void Database::dropDatabase()
+{
+    if (!isConnected())
+        throw DatabaseError(QStringLiteral("The database is not connected"), 0);
+    releaseTransactions();
+    StatusVector status;
+    isc_drop_database(status.data(), handle_.get());
+    check(status);
+}
+
+FbHandle* Database::handle()
+{
+    if (!isConnected())
+        throw DatabaseError(QStringLiteral("The database is not connected"), 0);
+    return handle_.get();
+}
+
+void Database::releaseTransactions() noexcept
+{
+    for (Transaction* transaction : transactions_) {
+        transaction->releaseStatements();
+        transaction->handle_.reset();
+    }
+}
