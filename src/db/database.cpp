@@ -27,6 +27,18 @@ void Database::connect()
     isc_attach_database(status.data(), 0, name.constData(), handle_.get(),
                         static_cast<short>(block.size()), block.constData());
     check(status);
+    attachmentId_ = 0;
+    const char item = isc_info_attachment_id;
+    char buffer[16] {};
+    isc_database_info(status.data(), handle_.get(), 1, &item, sizeof buffer, buffer);
+    if (status.failed()) {
+        handle_.reset();
+        check(status);
+    }
+    if (buffer[0] == isc_info_attachment_id) {
+        const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
+        attachmentId_ = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer + 3), length);
+    }
 }
 
 void Database::disconnect()

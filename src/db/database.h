@@ -27,7 +27,11 @@ public:
     void setParams(const QStringList& lines) { params_ = lines; }
     const QStringList& params() const { return params_; }
 
+    // Attaches and notes the server's id of the attachment.
     void connect();
+    // The server's id of the attachment made last (its CURRENT_CONNECTION),
+    // kept after it is given up; 0 before the first.
+    qint64 attachmentId() const { return attachmentId_; }
     // Rolls back the active transactions and frees the statements on this
     // database first.
     void disconnect();
@@ -52,6 +56,7 @@ private:
     void releaseTransactions() noexcept;
 
     AttachmentHandle handle_;
+    qint64 attachmentId_ = 0;
     QString name_;
     QStringList params_;
     std::vector<Transaction*> transactions_;

@@ -4,19 +4,26 @@
 
 #include "startup/terminal_error.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class DatabaseError : public TerminalError {
 public:
-    DatabaseError(const QString& message, long code)
-        : TerminalError(message), code_(code) {}
+    DatabaseError(const QString& message, long code, std::vector<long> codes = {})
+        : TerminalError(message), code_(code), codes_(std::move(codes)) {}
     // The library's first error code (an isc_* value), 0 when the layer
     // itself found the fault.
     long code() const { return code_; }
+    // Whether the code is among every error code the library reported.
+    bool has(long code) const { return code == code_ || std::ranges::find(codes_, code) != codes_.end(); }
+    // A waiting transaction gave up on a lock held by another.
+    bool lockTimedOut() const;
 
 private:
     long code_;
+    std::vector<long> codes_;
 };
 
 // The client library's status vector; its words are the library's

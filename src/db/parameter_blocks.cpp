@@ -74,6 +74,18 @@ QByteArray transactionParameterBlock(const QStringList& items)
     block.append(static_cast<char>(isc_tpb_version3));
     for (const QString& text : items) {
         const QString name = text.trimmed().toLower();
+        if (name.startsWith(u"lock_timeout=")) {
+            // Seconds a waiting transaction waits for a lock before it fails.
+            bool ok = false;
+            const uint seconds = name.mid(13).toUInt(&ok);
+            if (!ok || seconds == 0 || seconds > 32767)
+                throw DatabaseError(QStringLiteral("Bad transaction parameter \"%1\"").arg(text), 0);
+            block.append(static_cast<char>(isc_tpb_lock_timeout));
+            block.append(static_cast<char>(2));
+            block.append(static_cast<char>(seconds & 0xFF));
+            block.append(static_cast<char>(seconds >> 8));
+            continue;
+        }
         const auto found = std::find_if(std::begin(known), std::end(known),
                                         [&](const auto& k) { return name == QStringView(k.name); });
         if (found == std::end(known))

@@ -12,6 +12,7 @@
 QByteArray connectionParameterBlock(const QStringList& lines);
 
 // The transaction's block from item names (read, write, read_committed,
-// rec_version, no_rec_version, consistency, concurrency, wait, nowait).
+// rec_version, no_rec_version, consistency, concurrency, wait, nowait) and
+// "lock_timeout=<seconds>", which makes a waiting transaction give up.
 // Throws DatabaseError for an unknown item.
 QByteArray transactionParameterBlock(const QStringList& items);

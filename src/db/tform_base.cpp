@@ -2,6 +2,9 @@
 
 #include "db/database_error.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 namespace {
 
 const QStringList DefaultConnectionParams {
@@ -25,6 +28,11 @@ QStringList tileStatement(const QString& nameFrom, const QString& nameTo, int la
 
 } // namespace
 
+ServerUnreachable::ServerUnreachable()
+    : TerminalError(QStringLiteral("Нет связи с сервером! Проверьте связь и повторите."))
+{
+}
+
 void setStatement(Query& query, const QStringList& lines)
 {
     query.setSql(lines);
@@ -45,15 +53,67 @@ bool TForm_Base::dropConnectionIfLost()
 
 void TForm_Base::restoreConnection()
 {
-    if (!MyDB.isConnected())
-        MyDB.connect();
-    if (!QSmena.isOpen())
-        QSmena.open();
+    try {
+        if (!MyDB.isConnected())
+            MyDB.connect();
+        if (!QSmena.isOpen())
+            QSmena.open();
+    } catch (const DatabaseError&) {
+        if (dropConnectionIfLost())
+            throw ServerUnreachable();
+        throw;
+    }
+}
+
+void TForm_Base::runReconnecting(const std::function<void()>& work)
+{
+    restoreConnection();
+    try {
+        work();
+        return;
+    } catch (const DatabaseError&) {
+        if (!dropConnectionIfLost())
+            throw;
+    }
+    restoreConnection();
+    try {
+        work();
+    } catch (const DatabaseError&) {
+        if (dropConnectionIfLost())
+            throw ServerUnreachable();
+        throw;
+    }
+}
+
+bool TForm_Base::waitForAttachmentGone(qint64 attachmentId, std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
+    for (;;) {
+        // The monitoring tables are a snapshot taken once per transaction,
+        // so each look is made on a transaction of its own.
+        Transaction fresh(MyDB, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                 QStringLiteral("nowait")});
+        Query attachment(fresh);
+        attachment.setSql({QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")});
+        attachment.setInt64(QStringLiteral("ID"), attachmentId);
+        attachment.open();
+        const bool present = !attachment.eof();
+        attachment.close();
+        fresh.commit();
+        if (!present)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(200);
+    }
 }
 
 TForm_Base::TForm_Base()
     : TransactionRead(MyDB, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")})
-    , TransactionWrite(MyDB, {QStringLiteral("write"), QStringLiteral("consistency")})
+    // A send that cannot reserve the order tables (another program holds
+    // rows of them, or a terminal that vanished mid-send still does) gives
+    // up instead of waiting without end.
+    , TransactionWrite(MyDB, {QStringLiteral("write"), QStringLiteral("consistency"), QStringLiteral("lock_timeout=10")})
     , QRead1(TransactionRead)
     , QWrite1(TransactionWrite)
     , MyStoredProc(TransactionWrite)

@@ -7,8 +7,18 @@
 #include "db/query.h"
 #include "db/stored_proc.h"
 #include "db/transaction.h"
+#include "startup/terminal_error.h"
 
 #include <QWidget>
+#include <chrono>
+#include <functional>
+
+// The server cannot be reached: attaching again failed, or the new
+// attachment was lost at once as well.
+class ServerUnreachable : public TerminalError {
+public:
+    ServerUnreachable();
+};
 
 class TForm_Base : public QWidget {
     Q_OBJECT
@@ -22,12 +32,24 @@ public:
     void FormCreate();
 
     // After a database failure: when the server no longer serves the
-    // attachment (it stopped, or shut the attachment down), the attachment
-    // is given up with its transactions and statements and true is returned.
+    // attachment (it stopped, or shut the attachment down, or the network
+    // broke), the attachment is given up with its transactions and
+    // statements and true is returned.
     bool dropConnectionIfLost();
     // Attaches again when the attachment was given up, and opens the open
-    // shift, which sending reads the menu from, when it is not open.
+    // shift as the login did (sending reads the menu from it) when it is not
+    // open. ServerUnreachable when the server does not answer.
     void restoreConnection();
+    // Runs work on the database after the login. When it fails because the
+    // attachment is gone (the server restarted, the network broke while the
+    // terminal stood idle), attaches again and runs it once more; throws
+    // ServerUnreachable when that cannot be done. Work that has written
+    // anything must not be run this way: its writes went with the attachment.
+    void runReconnecting(const std::function<void()>& work);
+    // Whether the server has let go of the attachment with this id, asked
+    // until it has or the wait is over. Until then a request that was on its
+    // way over that attachment (a commit) may still complete.
+    bool waitForAttachmentGone(qint64 attachmentId, std::chrono::milliseconds wait);
 
     // Declared in destruction order: queries before their transactions,
     // transactions before the connection.

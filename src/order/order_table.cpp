@@ -127,6 +127,7 @@ void TForm_Main::BtnCancelClick()
 {
     Form_Info->Memo1->clear();
     emptyTable(TKassa);
+    unconfirmedSend.reset();
     OrderOpen = false;
     for (OrderScreenControls* screen : bothScreens()) {
         screen->Panel999->clear();

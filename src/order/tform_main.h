@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QPushButton;
 class Query;
@@ -85,6 +86,15 @@ public:
     std::array<QString, MaxTiles + 1> TilePriceText {};
     std::array<double, MaxTiles + 1> TilePrice {};
 
+    // The order on screen whose send lost the server after its commit was
+    // asked for, so that it may or may not have been written: its key and
+    // the attachment it went over. Dropped with the order.
+    struct UnconfirmedSend {
+        qint32 orderKey = 0;
+        qint64 attachment = 0;
+    };
+    std::optional<UnconfirmedSend> unconfirmedSend;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +110,11 @@ private:
     void openNewOrder(TotalOn colours);
     // Moves TKassa to the row of the dish, with the grids detached.
     bool findOrderRow(qint64 kod);
+    // Before an unconfirmed order is sent again: false when it was found
+    // written (the screen is then cleared) and the press ends there.
+    bool settleUnconfirmedSend();
+    // The clean-up after the order reached the database.
+    void clearSentOrder();
 
     // The tile whose press has not been released yet, or 0.
     int pressedTile_ = 0;

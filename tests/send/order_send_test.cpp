@@ -301,11 +301,11 @@ TEST_F(OrderSend, TextTheDatabaseCannotHoldIsRefusedAndKept)
     EXPECT_TRUE(orders().isEmpty());
 }
 
-TEST_F(OrderSend, ALostConnectionLeavesTheOrderOnScreen)
+TEST_F(OrderSend, AnAttachmentLostWhileIdleIsMadeAgainWithinThePress)
 {
     startLoggedIn();
     touch(1);
-    // The connection is cut while the due-date dialog is open.
+    // The server shuts the terminal's attachment down while the due-date dialog is open.
     ui.answerModal([this](QDialog& dialog) {
         database.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
         Form_Date->BitBtn1->click();
@@ -313,12 +313,11 @@ TEST_F(OrderSend, ALostConnectionLeavesTheOrderOnScreen)
     });
     ui.answerConfirmation(true);
     click(Form_Main->BtnKassa);
-    EXPECT_EQ(ui.errors().size(), 1);
+    EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     EXPECT_FALSE(programEndRequested());
-    EXPECT_TRUE(OrderOpen);
-    EXPECT_EQ(orderRows(), QStringList {"101 x 1"});
-    EXPECT_EQ(Form_Main->Panel999->text(), QStringLiteral("150,50"));
-    EXPECT_TRUE(orders().isEmpty());
+    EXPECT_FALSE(OrderOpen);
+    EXPECT_EQ(orders().size(), 1);
+    EXPECT_EQ(select(QStringLiteral("SELECT KOD_BLUDO_CALC, KOLVO FROM ZAKAZ_STR"), {"KOD_BLUDO_CALC", "KOLVO"}), QStringList {"101|1"});
 }
 
 TEST_F(OrderSend, TheFortyFiveTileScreenSendsWithItsOwnTotal)
