@@ -29,4 +29,5 @@ fi
 
 # Code page 1251 text with CR LF line ends; both lines are plain ASCII.
 printf 'Local\r\nlocalhost:%s\r\n' "$database" >"$program/Net.txt"
-"$build/tools/psw-tool" write "$program/psw.txt" "$ISC_PASSWORD"
+# The password goes through standard input, not the command line.
+printf '%s\n' "$ISC_PASSWORD" | "$build/tools/psw-tool" write "$program/psw.txt"

@@ -1,8 +1,11 @@
 // psw-tool: forms psw.txt for a database password and reads one back. The
 // terminal never writes this file; the back office and the demo set-up do.
 //
-//   psw-tool write <file> <password>
+//   psw-tool write <file>     the password is one line of standard input
 //   psw-tool read <file>
+//
+// The password is never an argument, where every user's process list would
+// show it; typed at a terminal, it is not echoed.
 #include "startup/codepages.h"
 #include "startup/keystream.h"
 #include "startup/password_file.h"
@@ -11,13 +14,61 @@
 #include <QString>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
 int usage()
 {
-    std::fputs("usage: psw-tool write <file> <password>\n       psw-tool read <file>\n", stderr);
+    std::fputs("usage: psw-tool write <file>   (the password is read from standard input, one line)\n"
+               "       psw-tool read <file>\n",
+               stderr);
     return 2;
+}
+
+// Turns echo off on the terminal standard input is, and back on when it goes.
+class QuietInput {
+public:
+    QuietInput()
+    {
+        if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_) != 0)
+            return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        if (active_)
+            std::fputs("Password: ", stderr);
+    }
+    ~QuietInput()
+    {
+        if (!active_)
+            return;
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+        std::fputs("\n", stderr);
+    }
+    QuietInput(const QuietInput&) = delete;
+    QuietInput& operator=(const QuietInput&) = delete;
+
+private:
+    termios saved_ {};
+    bool active_ = false;
+};
+
+// One line of standard input without its line end.
+QByteArray readPasswordLine()
+{
+    const QuietInput quiet;
+    std::string line;
+    int c = 0;
+    while ((c = std::getchar()) != EOF && c != '\n')
+        line.push_back(static_cast<char>(c));
+    if (c == EOF && std::ferror(stdin))
+        throw TerminalError(QStringLiteral("Cannot read the password from standard input"));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QByteArray::fromStdString(line);
 }
 
 } // namespace
@@ -26,8 +77,8 @@ int main(int argc, char** argv)
 {
     try {
         Keystream keystream;
-        if (argc == 4 && std::strcmp(argv[1], "write") == 0) {
-            const QByteArray password = encodeTextExactly(CodePage::Cp1251, QString::fromLocal8Bit(argv[3]));
+        if (argc == 3 && std::strcmp(argv[1], "write") == 0) {
+            const QByteArray password = encodeTextExactly(CodePage::Cp1251, QString::fromLocal8Bit(readPasswordLine()));
             writePasswordFile(keystream, QString::fromLocal8Bit(argv[2]), password);
             return 0;
         }

@@ -69,17 +69,21 @@ QByteArray readWholeFile(const QString& path)
     return bytes;
 }
 
-void writeWholeFile(const QString& path, const QByteArray& bytes)
+void writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access)
 {
     const QByteArray target = nativePath(path);
     const QByteArray temporary = target + ".tmp";
-    FileDescriptor file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    FileDescriptor file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
     if (file.get() < 0)
         throw FileError::fromErrno(errno, path);
     auto fail = [&](int error) {
         ::unlink(temporary.constData());
         return FileError::fromErrno(error, path);
     };
+    // A temporary file left by an earlier failure keeps its own mode.
+    if (access == FileAccess::OwnerOnly && ::fchmod(file.get(), mode) != 0)
+        throw fail(errno);
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t put = ::write(file.get(), bytes.constData() + written, bytes.size() - written);

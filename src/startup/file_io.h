@@ -10,7 +10,11 @@ bool fileExists(const QString& path);
 // Reads every byte of the file.
 QByteArray readWholeFile(const QString& path);
 
+// Who may read a file written here: everyone (as the user's file mode mask
+// allows), or its owner alone, for a file that holds a secret.
+enum class FileAccess { Shared, OwnerOnly };
+
 // Replaces the file with exactly these bytes. The bytes go to a temporary
 // file beside it that is renamed over the old one, so a failed write never
 // leaves a half-written file behind.
-void writeWholeFile(const QString& path, const QByteArray& bytes);
+void writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);

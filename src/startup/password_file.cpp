@@ -49,5 +49,6 @@ QByteArray readPasswordFile(Keystream& keystream, const QString& path)
 
 void writePasswordFile(Keystream& keystream, const QString& path, const QByteArray& password)
 {
-    writeWholeFile(path, formPasswordFile(keystream, password));
+    // The file opens to the password for anyone who knows the scrambling.
+    writeWholeFile(path, formPasswordFile(keystream, password), FileAccess::OwnerOnly);
 }

@@ -20,4 +20,5 @@ QByteArray readPasswordBytes(Keystream& keystream, QByteArray fileBytes);
 
 // Reads psw.txt and returns the password it holds.
 QByteArray readPasswordFile(Keystream& keystream, const QString& path);
+// Writes psw.txt readable and writable by its owner alone.
 void writePasswordFile(Keystream& keystream, const QString& path, const QByteArray& password);

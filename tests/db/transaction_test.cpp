@@ -106,9 +106,30 @@ TEST_F(DbTransaction, ConsistencyWriterMakesASecondWriterFailWithoutWaiting)
     EXPECT_EQ(orderCount(), 1);
 }
 
-TEST_F(DbTransaction, UnknownItemIsRefused)
+TEST_F(DbTransaction, AWaitingWriterGivesUpAtItsLockTimeout)
 {
-    Transaction bad(db, {"read_committed", "snapshot_please"});
-    EXPECT_THROW(bad.start(), DatabaseError);
-    EXPECT_FALSE(bad.isActive());
+    write.start();
+    insertOrder(write, 1);
+    // Another attachment: within one, a wait on oneself would never end and is refused at once.
+    Database otherTerminal;
+    server.connect(otherTerminal);
+    Transaction other(otherTerminal, {"write", "consistency", "lock_timeout=1"});
+    try {
+        insertOrder(other, 2);
+        ADD_FAILURE() << "the second writer did not give up";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.lockTimedOut()) << e.message().toStdString();
+    }
+    other.rollback();
+    write.commit();
+    EXPECT_EQ(orderCount(), 1);
+}
+
+TEST_F(DbTransaction, UnknownOrMalformedItemIsRefused)
+{
+    for (const char* item : {"snapshot_please", "lock_timeout=0", "lock_timeout=ten", "lock_timeout=40000"}) {
+        Transaction bad(db, {"read_committed", item});
+        EXPECT_THROW(bad.start(), DatabaseError) << item;
+        EXPECT_FALSE(bad.isActive()) << item;
+    }
 }

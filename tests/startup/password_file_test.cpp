@@ -6,6 +6,7 @@
 #include "startup/password_file.h"
 #include "startup/terminal_error.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -100,22 +101,38 @@ TEST(Keystream, OnlyTheFirstFifteenKeyCharactersCount)
         ASSERT_EQ(a.NextKeystreamByte(), b.NextKeystreamByte());
 }
 
-TEST(PasswordTool, WritesAFileTheTerminalReadsAndReadsItBack)
+TEST(PasswordTool, WritesAPrivateFileFromStandardInputThatTheTerminalReadsBack)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("psw.txt"));
+    // A file left world-readable by an earlier version is replaced by a private one.
+    writeWholeFile(path, "old");
+    ASSERT_TRUE(QFile::permissions(path) & QFileDevice::ReadOther);
+
     QProcess write;
-    write.start(QStringLiteral(PSW_TOOL_BINARY), {QStringLiteral("write"), path, QStringLiteral("Пароль1")});
+    write.start(QStringLiteral(PSW_TOOL_BINARY), {QStringLiteral("write"), path});
+    ASSERT_TRUE(write.waitForStarted(10000));
+    write.write(QStringLiteral("Пароль1\n").toLocal8Bit());
+    write.closeWriteChannel();
     ASSERT_TRUE(write.waitForFinished(10000));
     ASSERT_EQ(write.exitCode(), 0) << write.readAllStandardError().constData();
 
     Keystream keystream;
     EXPECT_EQ(readPasswordFile(keystream, path), encodeText(CodePage::Cp1251, QStringLiteral("Пароль1")));
     EXPECT_EQ(readWholeFile(path).size(), 15 + 7);
+    // Owner, group and others: read and write for the owner alone.
+    EXPECT_EQ(QFile::permissions(path) & QFileDevice::Permissions(0x7077), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QProcess read;
     read.start(QStringLiteral(PSW_TOOL_BINARY), {QStringLiteral("read"), path});
     ASSERT_TRUE(read.waitForFinished(10000));
     EXPECT_EQ(read.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(read.readAllStandardOutput()).trimmed(), QStringLiteral("Пароль1"));
+
+    // The password is no longer taken from the command line.
+    QProcess onCommandLine;
+    onCommandLine.start(QStringLiteral(PSW_TOOL_BINARY), {QStringLiteral("write"), path, QStringLiteral("secret")});
+    ASSERT_TRUE(onCommandLine.waitForFinished(10000));
+    EXPECT_EQ(onCommandLine.exitCode(), 2);
+    EXPECT_EQ(readPasswordFile(keystream, path), encodeText(CodePage::Cp1251, QStringLiteral("Пароль1")));
 }
