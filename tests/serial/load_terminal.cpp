@@ -3,18 +3,26 @@
 // folder, logged in through its login dialog, sending orders composed by
 // tile presses, each with a note of its own typed into the note dialog.
 //
-//   load-terminal FOLDER LOGIN PASSWORD ORDERS SEED NAME RESULT
+//   load-terminal FOLDER LOGIN PASSWORD ORDERS SEED NAME RESULT [GO]
 //
 // RESULT gets one line per order sent:
 //   note <TAB> send latency in ms <TAB> dish x quantity, space separated
 // The latency runs from the send confirmation answered to the order screen
 // cleared. Anything the terminal shows besides the login, the note, the
 // due-date dialog and the confirmations ends the run with exit status 1.
+//
+// With GO, the network between the terminal and the server is faulty: once
+// logged in, the terminal writes RESULT.ready and waits for the file GO to
+// appear before it sends; then it rides out what a broken connection
+// brings (the order stays on screen with a message) by pressing
+// "Заказать" again, as a waiter would, until the order is sent or found
+// already written. RESULT.faults gets the number of such messages.
 #include "order/tform_main.h"
 #include "send/tform_date.h"
 #include "send/tform_info.h"
 #include "startup/application.h"
 #include "startup/environment.h"
+#include "startup/file_io.h"
 #include "startup/forms.h"
 #include "startup/interaction.h"
 #include "startup/program_state.h"
@@ -22,6 +30,7 @@
 #include "startup/terminal_error.h"
 #include "startup/tform_vhod.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,6 +41,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +57,22 @@ constexpr int MaxPortions = 3;
 const QString SendTitle = QStringLiteral("Отправка заказа");
 const QString ExitTitle = QStringLiteral("Выход из программы");
 
+// What the terminal says when the server could not be reached or was busy;
+// the order stays on screen.
+const QStringList FaultMessages {
+    QStringLiteral("Нет связи с сервером! Заказ не отправлен и остался на экране. Проверьте связь и отправьте заказ ещё раз."),
+    QStringLiteral("Связь с сервером прервалась во время записи заказа, и неизвестно, дошёл ли он. Заказ остался на экране. "
+                   "Когда связь появится, нажмите «Заказать»: программа сначала проверит, записан ли заказ, и не запишет его дважды."),
+    QStringLiteral("Сервер ещё не закрыл прежнее подключение этой программы, поэтому пока неизвестно, дошёл ли заказ. "
+                   "Заказ остался на экране. Нажмите «Заказать» ещё раз через минуту."),
+    QStringLiteral("База данных занята другой программой, заказ записать не удалось. Заказ не отправлен и остался на экране. "
+                   "Отправьте заказ ещё раз."),
+};
+const QString AlreadyWrittenMessage = QStringLiteral("Заказ уже дошёл до сервера и записан. Экран очищен для следующего заказа.");
+
+// Presses of "Заказать" for one order before the run gives up on it.
+constexpr int MaxPressesPerOrder = 30;
+
 struct Options {
     QString folder;
     QString login;
@@ -55,6 +81,8 @@ struct Options {
     unsigned seed = 0;
     QString name;
     QString result;
+    // Set when the network is faulty.
+    QString go;
 };
 
 struct Line {
@@ -76,8 +104,20 @@ class LoadInteraction final : public Interaction {
 public:
     LoadInteraction(QString login, QString password) : login_(std::move(login)), password_(std::move(password)) {}
 
-    void information(const QString& text) override { unexpected_ << QStringLiteral("information: ") + text; }
-    void error(const QString& text) override { unexpected_ << QStringLiteral("error: ") + text; }
+    void information(const QString& text) override
+    {
+        if (ridesOutFaults && text == AlreadyWrittenMessage)
+            ++faults;
+        else
+            unexpected_ << QStringLiteral("information: ") + text;
+    }
+    void error(const QString& text) override
+    {
+        if (ridesOutFaults && FaultMessages.contains(text))
+            ++faults;
+        else
+            unexpected_ << QStringLiteral("error: ") + text;
+    }
 
     bool confirmation(const QString& title, const QString& text) override
     {
@@ -136,6 +176,9 @@ public:
     bool exiting = false;
     // When the last send confirmation was answered; -1 before.
     qint64 confirmedAt = -1;
+    // The network is faulty: its messages are expected, and counted.
+    bool ridesOutFaults = false;
+    int faults = 0;
 
 private:
     QString login_;
@@ -145,8 +188,8 @@ private:
 
 Options parseOptions(int argc, char** argv)
 {
-    if (argc != 8)
-        throw TerminalError(QStringLiteral("usage: load-terminal FOLDER LOGIN PASSWORD ORDERS SEED NAME RESULT"));
+    if (argc != 8 && argc != 9)
+        throw TerminalError(QStringLiteral("usage: load-terminal FOLDER LOGIN PASSWORD ORDERS SEED NAME RESULT [GO]"));
     Options options;
     options.folder = QString::fromLocal8Bit(argv[1]);
     options.login = QString::fromLocal8Bit(argv[2]);
@@ -156,6 +199,8 @@ Options parseOptions(int argc, char** argv)
     options.seed = QByteArray(argv[5]).toUInt(&seedOk);
     options.name = QString::fromLocal8Bit(argv[6]);
     options.result = QString::fromLocal8Bit(argv[7]);
+    if (argc == 9)
+        options.go = QString::fromLocal8Bit(argv[8]);
     if (!ordersOk || options.orders < 0 || !seedOk)
         throw TerminalError(QStringLiteral("ORDERS and SEED must be whole numbers"));
     return options;
@@ -212,6 +257,7 @@ public:
     // Composes and sends every order, then leaves through the exit button.
     void run()
     {
+        awaitGo();
         const std::vector<int> tiles = dishTiles();
         for (int k = 1; k <= options_.orders; ++k)
             sent_.push_back(sendOrder(tiles, QStringLiteral("%1-o%2").arg(options_.name).arg(k)));
@@ -222,8 +268,25 @@ public:
             throw TerminalError(QStringLiteral("The exit button did not end the program"));
     }
 
+    // With a faulty network: tells the test the terminal is logged in, and
+    // waits for its word to start sending.
+    void awaitGo() const
+    {
+        if (options_.go.isEmpty())
+            return;
+        writeWholeFile(options_.result + QStringLiteral(".ready"), QByteArray());
+        const QDeadlineTimer deadline(std::chrono::minutes(5));
+        while (!QFile::exists(options_.go)) {
+            if (deadline.hasExpired())
+                throw TerminalError(QStringLiteral("No word to start came"));
+            QThread::msleep(50);
+        }
+    }
+
     void writeResult() const
     {
+        if (!options_.go.isEmpty())
+            writeWholeFile(options_.result + QStringLiteral(".faults"), QByteArray::number(ui_.faults));
         QFile file(options_.result);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw TerminalError(QStringLiteral("Cannot write %1").arg(options_.result));
@@ -275,12 +338,21 @@ private:
             throw TerminalError(QStringLiteral("%1: the note dialog kept '%2'").arg(note, Form_Info->Memo1->toPlainText()));
 
         ui_.confirmedAt = -1;
-        QTest::mouseClick(screen.BtnKassa, Qt::LeftButton);
+        qint64 firstConfirmed = -1;
+        for (int press = 1;; ++press) {
+            QTest::mouseClick(screen.BtnKassa, Qt::LeftButton);
+            ui_.requireQuiet(note + QStringLiteral(" send"));
+            if (firstConfirmed < 0)
+                firstConfirmed = ui_.confirmedAt;
+            if (!OrderOpen && Form_Main->TKassa.LiveRowCount() == 0)
+                break;
+            if (!ui_.ridesOutFaults || press == MaxPressesPerOrder || describe(rowsOnScreen()) != describe(expected))
+                throw TerminalError(QStringLiteral("%1: the order was not sent; the screen holds %2").arg(note, describe(rowsOnScreen())));
+        }
         const qint64 cleared = runClock.nsecsElapsed();
-        ui_.requireQuiet(note + QStringLiteral(" send"));
-        if (ui_.confirmedAt < 0 || Form_Main->TKassa.LiveRowCount() != 0 || OrderOpen)
-            throw TerminalError(QStringLiteral("%1: the order was not sent").arg(note));
-        return {note, static_cast<double>(cleared - ui_.confirmedAt) / 1e6, expected};
+        if (firstConfirmed < 0)
+            throw TerminalError(QStringLiteral("%1: the send was never confirmed").arg(note));
+        return {note, static_cast<double>(cleared - firstConfirmed) / 1e6, expected};
     }
 
     const Options& options_;
@@ -301,6 +373,7 @@ int run(int argc, char** argv)
     Application app(argc, argv);
     runClock.start();
     LoadInteraction ui(options.login, options.password);
+    ui.ridesOutFaults = !options.go.isEmpty();
     // The primary screen and the message seam as main() has them; the
     // folder is this terminal's own instead of the executable's.
     Environment surroundings = productionEnvironment(ui);

@@ -4,12 +4,17 @@
 // database once, whole, and nothing else may be. Prints the throughput and
 // the send latencies. LOAD_TERMINALS and LOAD_ORDERS raise the default of
 // 10 terminals x 100 orders for a heavier run.
+//
+// A second run sends through a proxy that resets connections at random and
+// delays the server's replies; the terminals press "Заказать" again after
+// each fault, and still every order must be written exactly once and whole.
 #include "db/query.h"
 #include "db/transaction.h"
 #include "startup/codepages.h"
 #include "startup/file_io.h"
 #include "startup/keystream.h"
 #include "startup/password_file.h"
+#include "support/fault_proxy.h"
 #include "support/qt_printers.h"
 #include "support/test_database.h"
 
@@ -22,6 +27,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -194,12 +200,24 @@ bool near(double a, double b)
     return std::fabs(a - b) < 0.005;
 }
 
+// What became of the orders the terminals reported sent.
+struct Tally {
+    int found = 0;
+    int doubled = 0;
+    int halfWritten = 0;
+    int lost = 0;
+};
+
 // The problems of one reported order against what the database holds.
-void checkOrder(const ReportedOrder& reported, int person, const std::multimap<QString, StoredOrder>& stored, QStringList& problems)
+void checkOrder(const ReportedOrder& reported, int person, const std::multimap<QString, StoredOrder>& stored, QStringList& problems,
+                Tally& tally)
 {
     const auto [first, last] = stored.equal_range(reported.note);
     const auto copies = std::distance(first, last);
+    if (copies > 0)
+        ++tally.found;
     if (copies != 1) {
+        ++(copies == 0 ? tally.lost : tally.doubled);
         problems << QStringLiteral("%1 is in the database %2 times").arg(reported.note).arg(copies);
         return;
     }
@@ -225,8 +243,10 @@ void checkOrder(const ReportedOrder& reported, int person, const std::multimap<Q
                             .arg(line.pricings)
                             .arg(line.price);
     }
-    if (lines != reported.lines)
+    if (lines != reported.lines) {
+        ++tally.halfWritten;
         problems << QStringLiteral("%1 holds %2 in the database, not %3").arg(reported.note, describe(lines), describe(reported.lines));
+    }
     if (!near(order.sum, expectedSum) || !near(order.kassa, expectedSum))
         problems << QStringLiteral("%1 sums to %2 (lines %3), not %4").arg(reported.note).arg(order.sum).arg(order.kassa).arg(expectedSum);
 }
@@ -246,9 +266,16 @@ QString tail(const QString& path)
     return QString::fromLocal8Bit(file.readAll().right(4000));
 }
 
-} // namespace
+// Random faults of the proxy for the run through it.
+struct FaultyNetwork {
+    double resetProbability = 0;
+    std::chrono::milliseconds replyDelay {0};
+};
 
-TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
+// Starts the terminals, each logged in before it sends; through the proxy
+// when there is one, whose faults begin once every terminal is logged in.
+// Checks every order in the database afterwards.
+void runLoad(FaultProxy* proxy, FaultyNetwork faults)
 {
     const int terminals = setting("LOAD_TERMINALS", DefaultTerminals);
     const int ordersEach = setting("LOAD_ORDERS", DefaultOrders);
@@ -256,11 +283,13 @@ TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
 
     TestDatabase database;
     seed(database);
+    const QString connectionString = proxy ? proxy->connectionString(database.path()) : database.connectionString();
 
     // Each terminal stands for a machine: a program folder with its settings
     // and local tables, and a runtime folder for its single-instance lock.
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
+    const QString go = root.filePath(QStringLiteral("go"));
     Keystream keystream;
     const QByteArray serverPassword = encodeText(CodePage::Cp1251, serverAccount().password);
     std::vector<std::unique_ptr<QProcess>> processes;
@@ -274,7 +303,7 @@ TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
         const QString runtime = dir + QStringLiteral("/runtime");
         ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(runtime));
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        writeWholeFile(program + QStringLiteral("Net.txt"), "Local\r\n" + database.connectionString().toLocal8Bit() + "\r\n");
+        writeWholeFile(program + QStringLiteral("Net.txt"), "Local\r\n" + connectionString.toLocal8Bit() + "\r\n");
         writePasswordFile(keystream, program + QLatin1String(PasswordFileName), serverPassword);
 
         auto process = std::make_unique<QProcess>();
@@ -285,8 +314,11 @@ TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setStandardOutputFile(dir + QStringLiteral("/log.txt"));
         process->setProgram(QStringLiteral(LOAD_TERMINAL_BINARY));
-        process->setArguments({program, login(t % Staff), password(t % Staff), QString::number(ordersEach), QString::number(1000 + t),
-                               QStringLiteral("t%1").arg(t + 1), dir + QStringLiteral("/result.txt")});
+        QStringList arguments {program, login(t % Staff), password(t % Staff), QString::number(ordersEach), QString::number(1000 + t),
+                               QStringLiteral("t%1").arg(t + 1), dir + QStringLiteral("/result.txt")};
+        if (proxy)
+            arguments << go;
+        process->setArguments(arguments);
         QObject::connect(process.get(), &QProcess::finished, &loop, [&, t] {
             finishedAt[t] = wall.nsecsElapsed();
             if (++finished == terminals)
@@ -302,12 +334,32 @@ TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
     wall.start();
     for (const auto& process : processes)
         process->start();
+    if (proxy) {
+        // The faults begin once every terminal that still runs is logged in.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            for (int t = 0; t < terminals; ++t)
+                if (processes[t]->state() != QProcess::NotRunning
+                    && !QFile::exists(root.filePath(QStringLiteral("t%1/result.txt.ready").arg(t + 1))))
+                    return;
+            loop.quit();
+        });
+        poll.start(50);
+        QTimer::singleShot(std::chrono::minutes(5), &loop, &QEventLoop::quit);
+        loop.exec();
+        poll.stop();
+        proxy->setRandomFaults(faults.resetProbability, faults.replyDelay, 20261212);
+        writeWholeFile(go, QByteArray());
+    }
     QTimer::singleShot(std::chrono::seconds(timeoutSeconds), &loop, &QEventLoop::quit);
     if (finished < terminals)
         loop.exec();
+    if (proxy)
+        proxy->setRandomFaults(0, std::chrono::milliseconds(0), 0);
 
     QStringList problems;
     std::vector<std::vector<ReportedOrder>> reports;
+    int faultMessages = 0;
     for (int t = 0; t < terminals; ++t) {
         QProcess& process = *processes[t];
         const QString dir = root.filePath(QStringLiteral("t%1").arg(t + 1));
@@ -324,15 +376,21 @@ TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
         reports.push_back(readReport(dir + QStringLiteral("/result.txt"), problems));
         if (int(reports.back().size()) != ordersEach)
             problems << QStringLiteral("t%1 reports %2 orders sent of %3").arg(t + 1).arg(reports.back().size()).arg(ordersEach);
+        if (proxy) {
+            QFile count(dir + QStringLiteral("/result.txt.faults"));
+            if (count.open(QIODevice::ReadOnly))
+                faultMessages += count.readAll().toInt();
+        }
     }
 
     int storedLines = 0;
     const std::multimap<QString, StoredOrder> stored = storedOrders(database, storedLines);
     int reportedOrders = 0, reportedLines = 0;
     std::vector<double> latencies;
+    Tally tally;
     for (int t = 0; t < terminals; ++t) {
         for (const ReportedOrder& order : reports[t]) {
-            checkOrder(order, t % Staff, stored, problems);
+            checkOrder(order, t % Staff, stored, problems, tally);
             ++reportedOrders;
             reportedLines += int(order.lines.size());
             latencies.push_back(order.latencyMs);
@@ -354,14 +412,38 @@ TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
                 problems << QStringLiteral("key %1 is used twice").arg(line.key);
     }
 
+    EXPECT_EQ(tally.doubled, 0);
+    EXPECT_EQ(tally.halfWritten, 0);
+    EXPECT_EQ(tally.lost, 0);
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems, the first:\n"
                                     << problems.mid(0, 20).join(u'\n').toStdString();
 
     const qint64 lastExit = *std::max_element(finishedAt.begin(), finishedAt.end());
     const double wallSeconds = static_cast<double>(lastExit >= 0 ? lastExit : wall.nsecsElapsed()) / 1e9;
-    std::printf("Load: %d terminals x %d orders, %d orders with %d lines sent in %.2f s: %.1f orders/s\n", terminals, ordersEach,
-                reportedOrders, reportedLines, wallSeconds, reportedOrders / wallSeconds);
+    std::printf("Load%s: %d terminals x %d orders, %d orders with %d lines sent in %.2f s: %.1f orders/s\n",
+                proxy ? " through random resets" : "", terminals, ordersEach, reportedOrders, reportedLines, wallSeconds,
+                reportedOrders / wallSeconds);
+    std::printf("Orders reported sent %d, found %d, doubled %d, half-written %d, lost %d\n", reportedOrders, tally.found,
+                tally.doubled, tally.halfWritten, tally.lost);
+    if (proxy)
+        std::printf("Resets injected %lld (reply delay %lld ms); messages the terminals rode out %d\n",
+                    static_cast<long long>(proxy->resetsInjected()), static_cast<long long>(faults.replyDelay.count()),
+                    faultMessages);
     if (!latencies.empty())
         std::printf("Send latency, confirmation answered to screen cleared: median %.2f ms, 99th percentile %.2f ms\n",
                     percentile(latencies, 0.5), percentile(latencies, 0.99));
 }
+
+} // namespace
+
+TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
+{
+    runLoad(nullptr, {});
+}
+
+TEST(Load, TerminalsSendingThroughRandomResetsWriteEveryOrderExactlyOnce)
+{
+    FaultProxy proxy;
+    runLoad(&proxy, {0.006, std::chrono::milliseconds(2)});
+}
+
