@@ -13,6 +13,7 @@ packages=(
   python3 python3-openpyxl
   fonts-liberation
   xdg-utils
+  iproute2
 )
 
 missing=()

@@ -25,8 +25,10 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:log_path=$reports/asan${ASAN
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
 
+# The vanished-terminal test times the server noticing a dead connection,
+# not the program, and takes minutes; it runs in the plain build only.
 status=0
-(cd "$build" && ctest -j2 --output-on-failure) || status=$?
+(cd "$build" && ctest -j2 --output-on-failure -E VanishedTerminal) || status=$?
 
 # LeakSanitizer's own tracer now and then crashes while it stops a process's
 # threads at exit ("Tracer caught signal 11"); that leaves no report, only a

@@ -5,6 +5,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/install-deps.sh
+# The tests reach the server over networks of their own, as terminals on a
+# restaurant's LAN do, so this machine is set up as the restaurant's server.
+scripts/configure-server-host.sh
 scripts/start-firebird.sh
 . scripts/firebird-credentials.sh
 

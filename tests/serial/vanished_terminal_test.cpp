@@ -1,0 +1,321 @@
+// A terminal that vanishes in the middle of a send (its cable pulled, its
+// power cut) holds the order tables on the server until the server notices
+// its connection is dead. That terminal runs here in a network namespace of
+// the test's own, joined to this machine by a virtual cable that the test
+// takes down: its traffic is dropped without a reset. Meanwhile another
+// terminal, in this process, gets a plain message instead of a frozen
+// screen, and once the server has let go of the vanished one (within two
+// minutes, with the server host's settings of
+// scripts/configure-server-host.sh) it sends as usual.
+//
+// Two ways to vanish: while the server still had a reply on its way to the
+// terminal (retransmissions time out), and while the connection stood idle
+// with everything acknowledged (keepalive gives up).
+#include "db/tform_base.h"
+#include "order/order_fixture.h"
+#include "send/tform_date.h"
+#include "send/tform_info.h"
+#include "startup/codepages.h"
+#include "startup/file_io.h"
+#include "startup/keystream.h"
+#include "startup/password_file.h"
+#include "startup/program_state.h"
+#include "startup/tform_vhod.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+const QString BusyMessage = QStringLiteral(
+    "База данных занята другой программой, заказ записать не удалось. Заказ не отправлен и остался на экране. "
+    "Отправьте заказ ещё раз.");
+
+const QString Namespace = QStringLiteral("ot-vanish");
+const QString HostSide = QStringLiteral("ot-vanish-h");
+const QString TerminalSide = QStringLiteral("ot-vanish-t");
+const QString HostAddress = QStringLiteral("10.213.77.1");
+const QString TerminalAddress = QStringLiteral("10.213.77.2");
+
+// The server must notice within this time.
+constexpr auto Bound = std::chrono::seconds(120);
+
+// Runs ip(8); what it prints goes to the test's output only when it fails.
+int ip(const QStringList& arguments, bool quiet = false)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("ip"), arguments);
+    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (process.exitCode() != 0 && !quiet)
+        std::fprintf(stderr, "ip %s: %s", qPrintable(arguments.join(u' ')), process.readAll().constData());
+    return process.exitCode();
+}
+
+int sysctl(const char* name)
+{
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : -1;
+}
+
+// A namespace joined to this machine by a virtual cable, torn down with
+// everything in it when the object goes.
+class CabledNamespace {
+public:
+    CabledNamespace()
+    {
+        remove();
+        ok_ = ip({"netns", "add", Namespace}) == 0
+            && ip({"link", "add", HostSide, "type", "veth", "peer", "name", TerminalSide, "netns", Namespace}) == 0
+            && ip({"addr", "add", HostAddress + "/30", "dev", HostSide}) == 0 && ip({"link", "set", HostSide, "up"}) == 0
+            && ip({"-n", Namespace, "addr", "add", TerminalAddress + "/30", "dev", TerminalSide}) == 0
+            && ip({"-n", Namespace, "link", "set", TerminalSide, "up"}) == 0
+            && ip({"-n", Namespace, "link", "set", "lo", "up"}) == 0;
+    }
+    ~CabledNamespace() { remove(); }
+    CabledNamespace(const CabledNamespace&) = delete;
+    CabledNamespace& operator=(const CabledNamespace&) = delete;
+
+    bool ok() const { return ok_; }
+    // Takes the cable down at the terminal's end: whatever the server sends
+    // is dropped, and nothing comes back.
+    bool cut() const { return ip({"-n", Namespace, "link", "set", TerminalSide, "down"}) == 0; }
+
+private:
+    // What an earlier run may have left, too.
+    static void remove()
+    {
+        ip({"netns", "del", Namespace}, true);
+        ip({"link", "del", HostSide}, true);
+    }
+    bool ok_ = false;
+};
+
+enum class Vanish { ReplyUnacknowledged, ConnectionIdle };
+
+void PrintTo(Vanish vanish, std::ostream* out)
+{
+    *out << (vanish == Vanish::ReplyUnacknowledged ? "ReplyUnacknowledged" : "ConnectionIdle");
+}
+
+class VanishedTerminal : public OrderFixture, public ::testing::WithParamInterface<Vanish> {
+protected:
+    VanishedTerminal()
+    {
+        // While HOLD_GEN is above 0, an order line's insert counts itself in
+        // REACHED_GEN and waits, for at most a minute, until HOLD_GEN drops.
+        database.run(QStringLiteral(R"(
+CREATE GENERATOR HOLD_GEN;
+CREATE GENERATOR REACHED_GEN;
+SET TERM ^ ;
+CREATE TRIGGER ZAKAZ_STR_HOLD FOR ZAKAZ_STR BEFORE INSERT
+AS
+DECLARE REACHED BIGINT;
+DECLARE GIVE_UP TIMESTAMP;
+BEGIN
+  IF (GEN_ID(HOLD_GEN, 0) > 0) THEN
+  BEGIN
+    REACHED = GEN_ID(REACHED_GEN, 1);
+    GIVE_UP = DATEADD(60 SECOND TO CAST('NOW' AS TIMESTAMP));
+    WHILE (GEN_ID(HOLD_GEN, 0) > 0 AND CAST('NOW' AS TIMESTAMP) < GIVE_UP) DO
+      REACHED = REACHED + 1;
+  END
+END^
+SET TERM ; ^
+INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
+INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
+)"));
+        addDish(101, QStringLiteral("Борщ"), 150.5);
+        addDish(102, QStringLiteral("Чай"), 25);
+        addTileRow(QStringLiteral("2anel1"), 1, 101);
+        addTileRow(QStringLiteral("2anel2"), 2, 102);
+        useMainLayout();
+    }
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "Network namespaces take root";
+        ASSERT_TRUE(sysctl("tcp_keepalive_time") + sysctl("tcp_keepalive_intvl") * sysctl("tcp_keepalive_probes") < 120
+                    && sysctl("tcp_retries2") <= 8)
+            << "The server host is not set up for order terminals: run scripts/configure-server-host.sh";
+    }
+
+    ~VanishedTerminal() override
+    {
+        if (vanishing_.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(vanishing_.processId()), SIGKILL);
+            vanishing_.waitForFinished();
+        }
+        try {
+            generator(QStringLiteral("HOLD_GEN"), -generator(QStringLiteral("HOLD_GEN")));
+        } catch (const std::exception&) {
+        }
+    }
+
+    // The terminal in the namespace: logged in as boris, sending one order.
+    void startVanishingTerminal()
+    {
+        const QString program = folder_.filePath(QStringLiteral("program/"));
+        const QString runtime = folder_.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        writeWholeFile(program + QStringLiteral("Net.txt"), "Net-IP\r\n" + (HostAddress + u':' + database.path()).toLocal8Bit() + "\r\n");
+        Keystream keystream;
+        writePasswordFile(keystream, program + QStringLiteral("psw.txt"), encodeText(CodePage::Cp1251, serverAccount().password));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        vanishing_.setProcessEnvironment(environment);
+        vanishing_.setProcessChannelMode(QProcess::MergedChannels);
+        vanishing_.setStandardOutputFile(folder_.filePath(QStringLiteral("log.txt")));
+        // "ip netns exec" runs the program in place of itself, under the same process id.
+        vanishing_.start(QStringLiteral("ip"), {"netns", "exec", Namespace, QStringLiteral(LOAD_TERMINAL_BINARY), program, "boris", "2", "1",
+                                                "7", "vanishing", folder_.filePath(QStringLiteral("result.txt"))});
+        ASSERT_TRUE(vanishing_.waitForStarted());
+    }
+
+    QString vanishingLog() const
+    {
+        QFile log(folder_.filePath(QStringLiteral("log.txt")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(2000)) : QString();
+    }
+
+    void startLoggedIn()
+    {
+        ui.answerModal([](QDialog& dialog) {
+            Form_Vhod->ELogin->setText(QStringLiteral("anna"));
+            Form_Vhod->EPassword->setText(QStringLiteral("1"));
+            Form_Vhod->BitBtn1->click();
+            return dialog.result();
+        });
+        start();
+        ASSERT_EQ(CurrentLogin, QStringLiteral("anna"));
+    }
+
+    void pressSend()
+    {
+        ui.clear();
+        ui.answerModal([](QDialog& dialog) {
+            Form_Date->BitBtn1->click();
+            return dialog.result();
+        });
+        ui.answerConfirmation(true);
+        QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
+    }
+
+    QStringList select(const QString& sql, const QString& field) const
+    {
+        Database connection;
+        database.connect(connection);
+        Transaction transaction(connection, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+        Query query(transaction);
+        query.setSql({sql});
+        QStringList rows;
+        for (query.open(); !query.eof(); query.next())
+            rows << query.asString(field);
+        transaction.commit();
+        return rows;
+    }
+    qint64 generator(const QString& name, qint64 step = 0) const
+    {
+        return select(QStringLiteral("SELECT GEN_ID(%1, %2) AS G FROM RDB$DATABASE").arg(name).arg(step), QStringLiteral("G"))
+            .value(0)
+            .toLongLong();
+    }
+    // The vanishing terminal's attachments, as the server sees them.
+    QStringList vanishingAttachments() const
+    {
+        return select(QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$REMOTE_ADDRESS STARTING WITH '%1'")
+                          .arg(TerminalAddress),
+                      QStringLiteral("MON$ATTACHMENT_ID"));
+    }
+
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) const
+    {
+        const QDeadlineTimer deadline(limit);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(250);
+        }
+        return true;
+    }
+
+    CabledNamespace cable_;
+    QTemporaryDir folder_;
+    QProcess vanishing_;
+};
+
+} // namespace
+
+TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
+{
+    ASSERT_TRUE(cable_.ok());
+    startLoggedIn();
+    QTest::mouseClick(tileOf(1).memo, Qt::LeftButton);
+
+    generator(QStringLiteral("HOLD_GEN"), 1);
+    startVanishingTerminal();
+    ASSERT_TRUE(waitFor([&] { return generator(QStringLiteral("REACHED_GEN")) > 0; }, std::chrono::seconds(60)))
+        << "The terminal in the namespace never reached its send:\n"
+        << vanishingLog().toStdString();
+    ASSERT_EQ(vanishingAttachments().size(), 1);
+
+    QElapsedTimer sinceCut;
+    if (GetParam() == Vanish::ReplyUnacknowledged) {
+        ASSERT_TRUE(cable_.cut());
+        sinceCut.start();
+        generator(QStringLiteral("HOLD_GEN"), -1);
+    } else {
+        // Stopped, the terminal sends nothing more, while its machine still
+        // acknowledges the reply the server sends once the line is written.
+        ::kill(static_cast<pid_t>(vanishing_.processId()), SIGSTOP);
+        generator(QStringLiteral("HOLD_GEN"), -1);
+        QThread::sleep(1);
+        ASSERT_TRUE(cable_.cut());
+        sinceCut.start();
+    }
+
+    // Meanwhile this terminal's send gives up with a message instead of freezing.
+    QElapsedTimer busy;
+    busy.start();
+    pressSend();
+    const qint64 busyMs = busy.elapsed();
+    EXPECT_EQ(ui.errors(), QStringList {BusyMessage});
+    EXPECT_TRUE(OrderOpen);
+
+    const bool noticed = waitFor([&] { return vanishingAttachments().isEmpty(); }, std::chrono::seconds(180));
+    const double noticedAfter = static_cast<double>(sinceCut.elapsed()) / 1000;
+    std::printf("Vanished terminal (%s): the other terminal's send gave up after %.1f s; the server let go of the vanished "
+                "terminal %.1f s after its cable was cut\n",
+                GetParam() == Vanish::ReplyUnacknowledged ? "reply unacknowledged" : "connection idle",
+                static_cast<double>(busyMs) / 1000, noticedAfter);
+    ASSERT_TRUE(noticed);
+    EXPECT_LT(noticedAfter, std::chrono::duration<double>(Bound).count());
+
+    pressSend();
+    EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
+    EXPECT_FALSE(OrderOpen);
+    EXPECT_EQ(select(QStringLiteral("SELECT INFO_ZAKAZ FROM ZAKAZ"), QStringLiteral("INFO_ZAKAZ")), QStringList {"anna"});
+}
+
+INSTANTIATE_TEST_SUITE_P(, VanishedTerminal, ::testing::Values(Vanish::ReplyUnacknowledged, Vanish::ConnectionIdle),
+                         [](const ::testing::TestParamInfo<Vanish>& info) {
+                             return std::string(info.param == Vanish::ReplyUnacknowledged ? "ReplyUnacknowledged" : "ConnectionIdle");
+                         });
