@@ -88,24 +88,29 @@ void TForm_Base::runReconnecting(const std::function<void()>& work)
 bool TForm_Base::waitForAttachmentGone(qint64 attachmentId, std::chrono::milliseconds wait)
 {
     const QDeadlineTimer deadline(wait);
-    for (;;) {
-        // The monitoring tables are a snapshot taken once per transaction,
-        // so each look is made on a transaction of its own.
-        Transaction fresh(MyDB, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                 QStringLiteral("nowait")});
-        Query attachment(fresh);
-        attachment.setSql({QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")});
-        attachment.setInt64(QStringLiteral("ID"), attachmentId);
-        attachment.open();
-        const bool present = !attachment.eof();
-        attachment.close();
-        fresh.commit();
-        if (!present)
-            return true;
+    // The monitoring tables are a snapshot taken once per transaction, so
+    // each look is made on a transaction of its own.
+    while (rowExistsNow(QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
+                        QStringLiteral("ID"), attachmentId)) {
         if (deadline.hasExpired())
             return false;
         QThread::msleep(200);
     }
+    return true;
+}
+
+bool TForm_Base::rowExistsNow(const QString& sql, const QString& parameter, qint64 value)
+{
+    Transaction fresh(MyDB, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                             QStringLiteral("nowait")});
+    Query query(fresh);
+    query.setSql({sql});
+    query.setInt64(parameter, value);
+    query.open();
+    const bool found = !query.eof();
+    query.close();
+    fresh.commit();
+    return found;
 }
 
 TForm_Base::TForm_Base()

@@ -50,6 +50,9 @@ public:
     // until it has or the wait is over. Until then a request that was on its
     // way over that attachment (a commit) may still complete.
     bool waitForAttachmentGone(qint64 attachmentId, std::chrono::milliseconds wait);
+    // Whether the select, given its one integer parameter, yields a row when
+    // read on a transaction of its own, which sees every commit up to now.
+    bool rowExistsNow(const QString& sql, const QString& parameter, qint64 value);
 
     // Declared in destruction order: queries before their transactions,
     // transactions before the connection.

@@ -171,21 +171,6 @@ void abandonWrite()
     }
 }
 
-// Whether the order with this key is in the database, read afresh.
-bool orderWritten(qint32 orderKey)
-{
-    Transaction fresh(Form_Base->MyDB, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                        QStringLiteral("nowait")});
-    Query order(fresh);
-    order.setSql({QStringLiteral("SELECT KOD FROM ZAKAZ WHERE KOD = :KD")});
-    order.setInt32(QStringLiteral("KD"), orderKey);
-    order.open();
-    const bool written = !order.eof();
-    order.close();
-    fresh.commit();
-    return written;
-}
-
 } // namespace
 
 void TForm_Main::BtnInfoClick()
@@ -260,7 +245,8 @@ bool TForm_Main::settleUnconfirmedSend()
     try {
         Form_Base->runReconnecting([&] {
             gone = Form_Base->waitForAttachmentGone(sent.attachment, OldAttachmentWait);
-            written = gone && orderWritten(sent.orderKey);
+            written = gone && Form_Base->rowExistsNow(QStringLiteral("SELECT KOD FROM ZAKAZ WHERE KOD = :KD"), QStringLiteral("KD"),
+                                                      sent.orderKey);
         });
     } catch (const ServerUnreachable&) {
         throw TerminalError(UnconfirmedMessage);

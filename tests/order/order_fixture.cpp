@@ -4,9 +4,15 @@
 #include "startup/file_io.h"
 #include "startup/keystream.h"
 #include "startup/password_file.h"
+#include "startup/program_state.h"
+#include "startup/tform_vhod.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 OrderFixture::OrderFixture()
 {
@@ -84,6 +90,75 @@ void OrderFixture::useMainLayout()
 void OrderFixture::start()
 {
     startProgram();
+}
+
+void OrderFixture::startLoggedIn(const QString& login, const QString& password)
+{
+    ui.answerModal([login, password](QDialog& dialog) {
+        Form_Vhod->ELogin->setText(login);
+        Form_Vhod->EPassword->setText(password);
+        Form_Vhod->BitBtn1->click();
+        return dialog.result();
+    });
+    start();
+    ASSERT_EQ(CurrentLogin, login);
+    ui.clear();
+}
+
+void OrderFixture::addHold(const QString& head, const QString& condition)
+{
+    database.run(QStringLiteral(R"(
+CREATE GENERATOR HOLD_GEN;
+CREATE GENERATOR REACHED_GEN;
+SET TERM ^ ;
+CREATE TRIGGER HOLD %1
+AS
+DECLARE REACHED BIGINT;
+DECLARE GIVE_UP TIMESTAMP;
+BEGIN
+  IF (GEN_ID(HOLD_GEN, 0) > 0 AND %2) THEN
+  BEGIN
+    REACHED = GEN_ID(REACHED_GEN, 1);
+    GIVE_UP = DATEADD(60 SECOND TO CAST('NOW' AS TIMESTAMP));
+    WHILE (GEN_ID(HOLD_GEN, 0) > 0 AND CAST('NOW' AS TIMESTAMP) < GIVE_UP) DO
+      REACHED = REACHED + 1;
+  END
+END^
+SET TERM ; ^
+)")
+                     .arg(head, condition));
+}
+
+void OrderFixture::touch(int tile)
+{
+    QWidget* memo = tileOf(tile).memo;
+    QTest::mousePress(memo, Qt::LeftButton);
+    QTest::mouseRelease(memo, Qt::LeftButton);
+}
+
+QStringList OrderFixture::select(const QString& sql, const QStringList& fields) const
+{
+    Database connection;
+    database.connect(connection);
+    Transaction transaction(connection, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    Query query(transaction);
+    query.setSql({sql});
+    QStringList rows;
+    for (query.open(); !query.eof(); query.next()) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << (query.isNull(field) ? QStringLiteral("null") : query.asString(field));
+        rows << values.join(u'|');
+    }
+    transaction.commit();
+    return rows;
+}
+
+qint64 OrderFixture::generator(const QString& name, qint64 step) const
+{
+    return select(QStringLiteral("SELECT GEN_ID(%1, %2) AS G FROM RDB$DATABASE").arg(name).arg(step), {QStringLiteral("G")})
+        .value(0)
+        .toLongLong();
 }
 
 QStringList OrderFixture::orderRows()

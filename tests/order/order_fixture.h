@@ -30,6 +30,27 @@ protected:
     // Starts the program; the login is left unanswered, so the order
     // screens stay as the connection start left them.
     void start();
+    // Starts the program and logs in through the login dialog; what the
+    // start showed is forgotten.
+    void startLoggedIn(const QString& login, const QString& password);
+
+    // A touch on tile n of the screen in use: press and release on its name.
+    static void touch(int tile);
+
+    // Rows of a select on a connection of the caller's own, straight to the
+    // server: each row's fields as text joined by "|", NULL as "null".
+    // Callable from any thread.
+    QStringList select(const QString& sql, const QStringList& fields) const;
+    // The generator's value after adding step to it.
+    qint64 generator(const QString& name, qint64 step = 0) const;
+
+    // A trigger that holds a statement up on the server: while the
+    // generator HOLD_GEN is above 0 and the condition is true, it counts
+    // itself in REACHED_GEN and waits, for at most a minute, until HOLD_GEN
+    // drops. Generators stand outside transactions, so another connection
+    // sees REACHED_GEN move at once and the held one sees HOLD_GEN drop.
+    // The trigger's head names what it fires on ("FOR ZAKAZ_STR BEFORE INSERT").
+    void addHold(const QString& head, const QString& condition = QStringLiteral("1 = 1"));
 
     // The tile controls of the screen in use.
     static const TileControls& tileOf(int n) { return TForm_Main::screenInUse().tile(n); }

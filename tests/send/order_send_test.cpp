@@ -59,34 +59,19 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         addTileRow(QStringLiteral("Panel2"), 2, 102);
     }
 
+    // On the 45-tile layout, the screen's own loop is left unanswered and so
+    // ends at once, with the program end it asks for forgotten.
     void startLoggedIn(bool mainLayout = true)
     {
         if (mainLayout)
             useMainLayout();
-        ui.answerModal([](QDialog& dialog) {
-            Form_Vhod->ELogin->setText(QStringLiteral("anna"));
-            Form_Vhod->EPassword->setText(QStringLiteral("1"));
-            Form_Vhod->BitBtn1->click();
-            return dialog.result();
-        });
-        if (!mainLayout)
-            ui.answerModal([](QDialog&) { return QDialog::Rejected; }); // the 45-tile screen's own loop
-        start();
-        ASSERT_EQ(CurrentLogin, QStringLiteral("anna"));
-        ui.clear();
+        OrderFixture::startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
         resetProgramEnd();
     }
 
     // Through the event loop's delivery, so that a failure reaches the
     // application's error handling as it does for a real touch.
     static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    static void touch(int tile)
-    {
-        QWidget* memo = tileOf(tile).memo;
-        QTest::mousePress(memo, Qt::LeftButton);
-        QTest::mouseRelease(memo, Qt::LeftButton);
-    }
 
     // Answers the due-date dialog (OK with the given moment, or Cancel) and the confirmation.
     void answerSend(bool dateOk = true, bool confirm = true, QDateTime due = QDateTime(QDate(2027, 1, 15), QTime(13, 45, 30)))
@@ -101,26 +86,8 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
             ui.answerConfirmation(confirm);
     }
 
-    // Rows of a query on a connection of the test's own, as text.
-    QStringList select(const QString& sql, const QStringList& fields)
-    {
-        Database connection;
-        database.connect(connection);
-        Transaction transaction(connection, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-        Query query(transaction);
-        query.setSql({sql});
-        query.open();
-        QStringList rows;
-        for (; !query.eof(); query.next()) {
-            QStringList values;
-            for (const QString& field : fields)
-                values << (query.isNull(field) ? QStringLiteral("null") : query.asString(field));
-            rows << values.join(u'|');
-        }
-        return rows;
-    }
     QStringList orders() { return select(QStringLiteral("SELECT KOD FROM ZAKAZ"), {QStringLiteral("KOD")}); }
-    qint64 generator() { return select(QStringLiteral("SELECT GEN_ID(MY_GEN, 0) AS G FROM RDB$DATABASE"), {"G"}).value(0).toLongLong(); }
+    qint64 keysDrawn() const { return generator(QStringLiteral("MY_GEN")); }
 };
 
 } // namespace
@@ -137,7 +104,7 @@ TEST_F(OrderSend, WritesTheOrderAndItsLinesInOneTransaction)
     Form_Main->TKassa.post();
     Form_Main->ShowOrderTotal(TForm_Main::TotalOn::ScreenInUse);
     Form_Info->Memo1->setPlainText(QStringLiteral("к 12:00\nбез лука"));
-    const qint64 before = generator();
+    const qint64 before = keysDrawn();
 
     answerSend();
     click(Form_Main->BtnKassa);
@@ -160,7 +127,7 @@ TEST_F(OrderSend, WritesTheOrderAndItsLinesInOneTransaction)
                            QStringLiteral("%1|%2|103|0.5").arg(order + 3).arg(order)}));
     EXPECT_EQ(select(QStringLiteral("SELECT * FROM CALL_LOG ORDER BY SEQ"), {"LINE_KOD", "LINES_WRITTEN"}),
               QStringList({QStringLiteral("%1|1").arg(order + 1), QStringLiteral("%1|2").arg(order + 2), QStringLiteral("%1|3").arg(order + 3)}));
-    EXPECT_EQ(generator(), before + 4);
+    EXPECT_EQ(keysDrawn(), before + 4);
 
     // The screen is ready for the next order.
     EXPECT_FALSE(OrderOpen);
@@ -247,7 +214,7 @@ TEST_F(OrderSend, AFailedLineCommitsNothingAndTheRetryWritesTheWholeOrderOnce)
     touch(3);
     Form_Info->Memo1->setPlainText(QStringLiteral("заметка"));
     select(QStringLiteral("SELECT GEN_ID(FAIL_GEN, 1) AS G FROM RDB$DATABASE"), {"G"});
-    const qint64 before = generator();
+    const qint64 before = keysDrawn();
     answerSend();
     click(Form_Main->BtnKassa); // the error reaches the application's handler
 
@@ -290,14 +257,14 @@ TEST_F(OrderSend, TextTheDatabaseCannotHoldIsRefusedAndKept)
     startLoggedIn();
     touch(1);
     Form_Info->Memo1->setPlainText(QStringLiteral("без сахара \U0001F600"));
-    const qint64 before = generator();
+    const qint64 before = keysDrawn();
     answerSend();
     click(Form_Main->BtnKassa);
     ASSERT_EQ(ui.errors().size(), 1);
     EXPECT_TRUE(ui.errors()[0].contains(QStringLiteral("\U0001F600"))) << ui.errors()[0].toStdString();
     EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("без сахара \U0001F600"));
     EXPECT_EQ(orderRows(), QStringList {"101 x 1"});
-    EXPECT_EQ(generator(), before);
+    EXPECT_EQ(keysDrawn(), before);
     EXPECT_TRUE(orders().isEmpty());
 }
 

@@ -14,14 +14,12 @@
 #include "startup/file_io.h"
 #include "startup/program_state.h"
 #include "startup/terminal_error.h"
-#include "startup/tform_vhod.h"
 #include "support/fault_proxy.h"
 
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -56,31 +54,15 @@ class SendFaults : public OrderFixture {
 protected:
     SendFaults()
     {
-        // While HOLD_GEN is above 0, the commit of a transaction that wrote
-        // an order counts itself in REACHED_GEN and waits, for at most a
-        // minute, until HOLD_GEN drops. Generators are outside transactions,
-        // so the test sees REACHED_GEN move at once.
+        // The commit of a transaction that wrote an order is held while
+        // HOLD_GEN is above 0.
+        addHold(QStringLiteral("ON TRANSACTION COMMIT"), QStringLiteral("RDB$GET_CONTEXT('USER_TRANSACTION', 'ORDER_WRITTEN') IS NOT NULL"));
         database.run(QStringLiteral(R"(
-CREATE GENERATOR HOLD_GEN;
-CREATE GENERATOR REACHED_GEN;
 SET TERM ^ ;
 CREATE TRIGGER ZAKAZ_MARK FOR ZAKAZ AFTER INSERT
 AS
 BEGIN
   RDB$SET_CONTEXT('USER_TRANSACTION', 'ORDER_WRITTEN', '1');
-END^
-CREATE TRIGGER COMMIT_HOLD ON TRANSACTION COMMIT
-AS
-DECLARE REACHED BIGINT;
-DECLARE GIVE_UP TIMESTAMP;
-BEGIN
-  IF (GEN_ID(HOLD_GEN, 0) > 0 AND RDB$GET_CONTEXT('USER_TRANSACTION', 'ORDER_WRITTEN') IS NOT NULL) THEN
-  BEGIN
-    REACHED = GEN_ID(REACHED_GEN, 1);
-    GIVE_UP = DATEADD(60 SECOND TO CAST('NOW' AS TIMESTAMP));
-    WHILE (GEN_ID(HOLD_GEN, 0) > 0 AND CAST('NOW' AS TIMESTAMP) < GIVE_UP) DO
-      REACHED = REACHED + 1;
-  END
 END^
 SET TERM ; ^
 INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
@@ -104,26 +86,6 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
             generator(QStringLiteral("HOLD_GEN"), -generator(QStringLiteral("HOLD_GEN")));
         } catch (const std::exception&) {
         }
-    }
-
-    void startLoggedIn()
-    {
-        ui.answerModal([](QDialog& dialog) {
-            Form_Vhod->ELogin->setText(QStringLiteral("anna"));
-            Form_Vhod->EPassword->setText(QStringLiteral("1"));
-            Form_Vhod->BitBtn1->click();
-            return dialog.result();
-        });
-        start();
-        ASSERT_EQ(CurrentLogin, QStringLiteral("anna"));
-        ui.clear();
-    }
-
-    static void touch(int tile)
-    {
-        QWidget* memo = tileOf(tile).memo;
-        QTest::mousePress(memo, Qt::LeftButton);
-        QTest::mouseRelease(memo, Qt::LeftButton);
     }
 
     static void compose(const QString& note)
@@ -182,29 +144,6 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         return static_cast<int>(orders.size());
     }
 
-    // Rows of a query on a connection of the caller's own, straight to the
-    // server; callable from any thread.
-    QStringList select(const QString& sql, const QStringList& fields) const
-    {
-        Database connection;
-        database.connect(connection);
-        Transaction transaction(connection, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-        Query query(transaction);
-        query.setSql({sql});
-        QStringList rows;
-        for (query.open(); !query.eof(); query.next()) {
-            QStringList values;
-            for (const QString& field : fields)
-                values << query.asString(field);
-            rows << values.join(u'|');
-        }
-        transaction.commit();
-        return rows;
-    }
-    qint64 generator(const QString& name, qint64 step = 0) const
-    {
-        return select(QStringLiteral("SELECT GEN_ID(%1, %2) AS G FROM RDB$DATABASE").arg(name).arg(step), {"G"}).value(0).toLongLong();
-    }
     bool waitFor(const std::function<bool()>& condition) const
     {
         const QDeadlineTimer deadline(std::chrono::seconds(30));
@@ -236,7 +175,7 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
 
 TEST_F(SendFaults, ACommitWhoseReplyIsLostIsFoundWrittenAtTheNextPress)
 {
-    startLoggedIn();
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     compose(QStringLiteral("lost reply"));
     generator(QStringLiteral("HOLD_GEN"), 1);
     bool committed = false;
@@ -276,7 +215,7 @@ TEST_F(SendFaults, ACommitWhoseReplyIsLostIsFoundWrittenAtTheNextPress)
 
 TEST_F(SendFaults, AResetAfterAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTheNextPress)
 {
-    startLoggedIn();
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     // The k-th request of the send reaches the server, its reply is lost
     // and the connection is reset; k runs over every request a send makes,
     // from the shift check to the commit.
@@ -336,7 +275,7 @@ TEST_F(SendFaults, AResetAfterAnyRequestOfASendLeavesTheOrderWrittenOnceAfterThe
 
 TEST_F(SendFaults, ACommitStillInFlightOnTheOldAttachmentIsWaitedFor)
 {
-    startLoggedIn();
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     compose(QStringLiteral("in flight"));
     generator(QStringLiteral("HOLD_GEN"), 1);
     {
@@ -376,7 +315,7 @@ TEST_F(SendFaults, ACommitStillInFlightOnTheOldAttachmentIsWaitedFor)
 
 TEST_F(SendFaults, AConnectionBrokenWhileIdleIsMadeAgainAtTheFirstPress)
 {
-    startLoggedIn();
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     compose(QStringLiteral("after idle"));
     proxy.resetAll();
     pressSend();
@@ -405,7 +344,7 @@ TEST_F(SendFaults, AConnectionBrokenWhileIdleIsMadeAgainAtTheFirstPress)
 TEST_F(SendFaults, OrderTablesHeldElsewhereMakeTheSendGiveUpAndTheNextSendWritesOnce)
 {
     database.run(QStringLiteral("INSERT INTO ZAKAZ (KOD, KOD_KLIENT, STATUS, KOD_SMENA) VALUES (1, 9, 1, 10)"));
-    startLoggedIn();
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     compose(QStringLiteral("busy"));
     // A back-office program holds an uncommitted change of an order.
     Database backOffice;

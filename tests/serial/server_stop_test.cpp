@@ -14,13 +14,11 @@
 #include "startup/application.h"
 #include "startup/program_state.h"
 #include "startup/terminal_error.h"
-#include "startup/tform_vhod.h"
 
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -30,7 +28,6 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -122,28 +119,10 @@ class ServerStop : public OrderFixture, public ::testing::WithParamInterface<Los
 protected:
     ServerStop()
     {
-        // While HOLD_GEN is above 0, the insert of an order's second line
-        // counts itself in REACHED_GEN and waits, for at most a minute, until
-        // HOLD_GEN drops. Generators are outside transactions: the test sees
-        // REACHED_GEN move at once, and the send sees HOLD_GEN drop.
+        // The insert of an order's second line is held while HOLD_GEN is above 0.
+        addHold(QStringLiteral("FOR ZAKAZ_STR BEFORE INSERT"),
+                QStringLiteral("EXISTS (SELECT 1 FROM ZAKAZ_STR S WHERE S.KOD_ZAKAZ = NEW.KOD_ZAKAZ)"));
         database.run(QStringLiteral(R"(
-CREATE GENERATOR HOLD_GEN;
-CREATE GENERATOR REACHED_GEN;
-SET TERM ^ ;
-CREATE TRIGGER ZAKAZ_STR_HOLD FOR ZAKAZ_STR BEFORE INSERT
-AS
-DECLARE REACHED BIGINT;
-DECLARE GIVE_UP TIMESTAMP;
-BEGIN
-  IF (GEN_ID(HOLD_GEN, 0) > 0 AND EXISTS (SELECT 1 FROM ZAKAZ_STR S WHERE S.KOD_ZAKAZ = NEW.KOD_ZAKAZ)) THEN
-  BEGIN
-    REACHED = GEN_ID(REACHED_GEN, 1);
-    GIVE_UP = DATEADD(60 SECOND TO CAST('NOW' AS TIMESTAMP));
-    WHILE (GEN_ID(HOLD_GEN, 0) > 0 AND CAST('NOW' AS TIMESTAMP) < GIVE_UP) DO
-      REACHED = REACHED + 1;
-  END
-END^
-SET TERM ; ^
 INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
 )"));
         addDish(101, QStringLiteral("Борщ"), 150.5);
@@ -161,26 +140,6 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
             GTEST_SKIP() << "Stopping the Firebird server takes root and " << InitScript.toStdString();
     }
 
-    void startLoggedIn()
-    {
-        ui.answerModal([](QDialog& dialog) {
-            Form_Vhod->ELogin->setText(QStringLiteral("anna"));
-            Form_Vhod->EPassword->setText(QStringLiteral("1"));
-            Form_Vhod->BitBtn1->click();
-            return dialog.result();
-        });
-        start();
-        ASSERT_EQ(CurrentLogin, QStringLiteral("anna"));
-        ui.clear();
-    }
-
-    static void touch(int tile)
-    {
-        QWidget* memo = tileOf(tile).memo;
-        QTest::mousePress(memo, Qt::LeftButton);
-        QTest::mouseRelease(memo, Qt::LeftButton);
-    }
-
     // Answers the due-date dialog and the confirmation, then presses send
     // through the event loop, so that a failure reaches the application's
     // error handling as it does for a real touch.
@@ -196,30 +155,17 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
     }
 
-    // Rows of a query, as text, on a connection of the caller's own;
-    // callable from any thread.
-    QStringList select(const QString& sql, const QStringList& fields) const
-    {
-        QStringList rows;
-        onOwnConnection(sql, [&](Query& query) {
-            for (query.open(); !query.eof(); query.next()) {
-                QStringList values;
-                for (const QString& field : fields)
-                    values << query.asString(field);
-                rows << values.join(u'|');
-            }
-        });
-        return rows;
-    }
+    // Runs a statement on a connection of the caller's own; callable from any thread.
     void execute(const QString& sql) const
     {
-        onOwnConnection(sql, [](Query& query) { query.exec(); });
-    }
-    qint64 generator(const QString& name, qint64 step = 0) const
-    {
-        return select(QStringLiteral("SELECT GEN_ID(%1, %2) AS G FROM RDB$DATABASE").arg(name).arg(step), {QStringLiteral("G")})
-            .value(0)
-            .toLongLong();
+        Database connection;
+        database.connect(connection);
+        Transaction transaction(connection, {QStringLiteral("write"), QStringLiteral("read_committed"),
+                                             QStringLiteral("rec_version"), QStringLiteral("nowait")});
+        Query query(transaction);
+        query.setSql({sql});
+        query.exec();
+        transaction.commit();
     }
 
     struct Cut {
@@ -273,18 +219,6 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
     }
 
 private:
-    void onOwnConnection(const QString& sql, const std::function<void(Query&)>& run) const
-    {
-        Database connection;
-        database.connect(connection);
-        Transaction transaction(connection, {QStringLiteral("write"), QStringLiteral("read_committed"),
-                                             QStringLiteral("rec_version"), QStringLiteral("nowait")});
-        Query query(transaction);
-        query.setSql({sql});
-        run(query);
-        transaction.commit();
-    }
-
     // A member of the test's own class: it restarts the server before the
     // order fixture takes the terminal and the database down.
     ServerRestarter restarter_;
@@ -296,7 +230,7 @@ TEST_P(ServerStop, CommitsNothingKeepsTheOrderAndTheNextSendWritesItOnce)
 {
     const Loss loss = GetParam();
     const bool serverStops = loss != Loss::AttachmentShutMidSend;
-    startLoggedIn();
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     touch(2);
     touch(1);
     touch(1);

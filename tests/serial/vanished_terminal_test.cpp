@@ -20,14 +20,12 @@
 #include "startup/keystream.h"
 #include "startup/password_file.h"
 #include "startup/program_state.h"
-#include "startup/tform_vhod.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -117,26 +115,9 @@ class VanishedTerminal : public OrderFixture, public ::testing::WithParamInterfa
 protected:
     VanishedTerminal()
     {
-        // While HOLD_GEN is above 0, an order line's insert counts itself in
-        // REACHED_GEN and waits, for at most a minute, until HOLD_GEN drops.
+        // An order line's insert is held while HOLD_GEN is above 0.
+        addHold(QStringLiteral("FOR ZAKAZ_STR BEFORE INSERT"));
         database.run(QStringLiteral(R"(
-CREATE GENERATOR HOLD_GEN;
-CREATE GENERATOR REACHED_GEN;
-SET TERM ^ ;
-CREATE TRIGGER ZAKAZ_STR_HOLD FOR ZAKAZ_STR BEFORE INSERT
-AS
-DECLARE REACHED BIGINT;
-DECLARE GIVE_UP TIMESTAMP;
-BEGIN
-  IF (GEN_ID(HOLD_GEN, 0) > 0) THEN
-  BEGIN
-    REACHED = GEN_ID(REACHED_GEN, 1);
-    GIVE_UP = DATEADD(60 SECOND TO CAST('NOW' AS TIMESTAMP));
-    WHILE (GEN_ID(HOLD_GEN, 0) > 0 AND CAST('NOW' AS TIMESTAMP) < GIVE_UP) DO
-      REACHED = REACHED + 1;
-  END
-END^
-SET TERM ; ^
 INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
 INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
 )"));
@@ -196,18 +177,6 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
         return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(2000)) : QString();
     }
 
-    void startLoggedIn()
-    {
-        ui.answerModal([](QDialog& dialog) {
-            Form_Vhod->ELogin->setText(QStringLiteral("anna"));
-            Form_Vhod->EPassword->setText(QStringLiteral("1"));
-            Form_Vhod->BitBtn1->click();
-            return dialog.result();
-        });
-        start();
-        ASSERT_EQ(CurrentLogin, QStringLiteral("anna"));
-    }
-
     void pressSend()
     {
         ui.clear();
@@ -219,31 +188,12 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
         QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
     }
 
-    QStringList select(const QString& sql, const QString& field) const
-    {
-        Database connection;
-        database.connect(connection);
-        Transaction transaction(connection, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-        Query query(transaction);
-        query.setSql({sql});
-        QStringList rows;
-        for (query.open(); !query.eof(); query.next())
-            rows << query.asString(field);
-        transaction.commit();
-        return rows;
-    }
-    qint64 generator(const QString& name, qint64 step = 0) const
-    {
-        return select(QStringLiteral("SELECT GEN_ID(%1, %2) AS G FROM RDB$DATABASE").arg(name).arg(step), QStringLiteral("G"))
-            .value(0)
-            .toLongLong();
-    }
     // The vanishing terminal's attachments, as the server sees them.
     QStringList vanishingAttachments() const
     {
         return select(QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$REMOTE_ADDRESS STARTING WITH '%1'")
                           .arg(TerminalAddress),
-                      QStringLiteral("MON$ATTACHMENT_ID"));
+                      {QStringLiteral("MON$ATTACHMENT_ID")});
     }
 
     bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) const
@@ -267,8 +217,8 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
 TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
 {
     ASSERT_TRUE(cable_.ok());
-    startLoggedIn();
-    QTest::mouseClick(tileOf(1).memo, Qt::LeftButton);
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
+    touch(1);
 
     generator(QStringLiteral("HOLD_GEN"), 1);
     startVanishingTerminal();
@@ -312,7 +262,7 @@ TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
     pressSend();
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     EXPECT_FALSE(OrderOpen);
-    EXPECT_EQ(select(QStringLiteral("SELECT INFO_ZAKAZ FROM ZAKAZ"), QStringLiteral("INFO_ZAKAZ")), QStringList {"anna"});
+    EXPECT_EQ(select(QStringLiteral("SELECT INFO_ZAKAZ FROM ZAKAZ"), {QStringLiteral("INFO_ZAKAZ")}), QStringList {"anna"});
 }
 
 INSTANTIATE_TEST_SUITE_P(, VanishedTerminal, ::testing::Values(Vanish::ReplyUnacknowledged, Vanish::ConnectionIdle),

@@ -62,9 +62,14 @@ struct Link {
     int server = -1;
     std::string toServer;
     std::deque<Delayed> toClient;
+    // The client has written since the server last answered: what it
+    // writes now belongs to the same request.
+    bool requesting = false;
     // Set by an injected fault: replies are dropped and the link is reset
-    // on the first of them, or at the deadline.
+    // on the first of them, or at the deadline. The faulty request goes on
+    // to the server, or is dropped.
     std::optional<Clock::time_point> resetAt;
+    bool forwardFaulty = false;
 };
 
 } // namespace
@@ -105,6 +110,7 @@ struct FaultProxy::State {
     void close(std::list<Link>::iterator link, bool reset);
     void resetWhere(const std::function<bool(const Link&)>& chosen);
     bool fromClient(Link& link);
+    void injectFault(Link& link);
     bool fromServer(Link& link);
     bool flush(Link& link);
 };
@@ -297,7 +303,9 @@ void FaultProxy::State::accept()
         ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         nonBlocking(client);
         nonBlocking(server);
-        links.push_back(Link {client, server, {}, {}, std::nullopt});
+        Link& link = links.emplace_back();
+        link.client = client;
+        link.server = server;
     }
 }
 
@@ -330,35 +338,44 @@ bool FaultProxy::State::fromClient(Link& link)
     const ssize_t n = ::read(link.client, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
         return false;
-    if (n < 0 || link.resetAt)
+    if (n < 0)
         return true;
-    ++requests;
+    // A request may reach the proxy in several pieces, and the client may
+    // send a deferred request with the next one; what it writes before the
+    // server answers counts as one.
+    if (!link.requesting && !link.resetAt) {
+        ++requests;
+        injectFault(link);
+    }
+    link.requesting = true;
+    if (link.resetAt && !link.forwardFaulty)
+        return true;
+    link.toServer.append(buffer, static_cast<size_t>(n));
+    // The request goes out even when the link is about to be reset.
+    const ssize_t written = ::write(link.server, link.toServer.data(), link.toServer.size());
+    if (written > 0)
+        link.toServer.erase(0, static_cast<size_t>(written));
+    return true;
+}
 
-    bool fault = false;
-    bool forward = true;
+void FaultProxy::State::injectFault(Link& link)
+{
     int armed = resetAfter.load();
     while (armed > 0 && !resetAfter.compare_exchange_weak(armed, armed - 1)) {
     }
-    if (armed == 1) {
-        fault = true;
-    } else if (armed <= 0) {
+    bool fault = armed == 1;
+    bool forward = true;
+    if (armed <= 0) {
         const std::lock_guard lock(mutex);
         if (probability > 0 && std::uniform_real_distribution<double>(0, 1)(random) < probability) {
             fault = true;
             forward = std::bernoulli_distribution(0.5)(random);
         }
     }
-    if (fault)
-        link.resetAt = Clock::now() + (forward ? ReplyWait : std::chrono::milliseconds(0));
-    if (forward)
-        link.toServer.append(buffer, static_cast<size_t>(n));
-    // The request goes out even when the link is about to be reset.
-    if (!link.toServer.empty()) {
-        const ssize_t written = ::write(link.server, link.toServer.data(), link.toServer.size());
-        if (written > 0)
-            link.toServer.erase(0, static_cast<size_t>(written));
-    }
-    return true;
+    if (!fault)
+        return;
+    link.resetAt = Clock::now() + (forward ? ReplyWait : std::chrono::milliseconds(0));
+    link.forwardFaulty = forward;
 }
 
 bool FaultProxy::State::fromServer(Link& link)
@@ -369,6 +386,7 @@ bool FaultProxy::State::fromServer(Link& link)
         return false;
     if (n < 0 || link.client < 0)
         return true;
+    link.requesting = false;
     if (link.resetAt) {
         // The server has answered the faulty request: its reply is lost.
         link.resetAt = Clock::now();

@@ -3,8 +3,8 @@
 // moment or at random, replies lost on their way back, replies delayed.
 // It forwards on a thread of its own; its controls may be called from any
 // thread. The traffic is not parsed (the server encrypts it): a "request" is
-// whatever the client wrote in one piece, and its reply whatever the server
-// sends back before the client writes again.
+// whatever the client writes until the server answers, and its reply
+// whatever the server sends back before the client writes again.
 #pragma once
 
 #include <QString>
