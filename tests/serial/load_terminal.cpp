@@ -16,7 +16,8 @@
 // appear before it sends; then it rides out what a broken connection
 // brings (the order stays on screen with a message) by pressing
 // "Заказать" again, as a waiter would, until the order is sent or found
-// already written. RESULT.faults gets the number of such messages.
+// already written. RESULT.faults gets the number of such messages and the
+// number of orders found already written.
 #include "order/tform_main.h"
 #include "send/tform_date.h"
 #include "send/tform_info.h"
@@ -107,7 +108,7 @@ public:
     void information(const QString& text) override
     {
         if (ridesOutFaults && text == AlreadyWrittenMessage)
-            ++faults;
+            ++foundWritten;
         else
             unexpected_ << QStringLiteral("information: ") + text;
     }
@@ -176,9 +177,11 @@ public:
     bool exiting = false;
     // When the last send confirmation was answered; -1 before.
     qint64 confirmedAt = -1;
-    // The network is faulty: its messages are expected, and counted.
+    // The network is faulty: its messages are expected, and counted; and
+    // orders that a press after a fault found already written.
     bool ridesOutFaults = false;
     int faults = 0;
+    int foundWritten = 0;
 
 private:
     QString login_;
@@ -286,7 +289,8 @@ public:
     void writeResult() const
     {
         if (!options_.go.isEmpty())
-            writeWholeFile(options_.result + QStringLiteral(".faults"), QByteArray::number(ui_.faults));
+            writeWholeFile(options_.result + QStringLiteral(".faults"),
+                           QByteArray::number(ui_.faults) + ' ' + QByteArray::number(ui_.foundWritten));
         QFile file(options_.result);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw TerminalError(QStringLiteral("Cannot write %1").arg(options_.result));

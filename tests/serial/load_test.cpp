@@ -360,6 +360,7 @@ void runLoad(FaultProxy* proxy, FaultyNetwork faults)
     QStringList problems;
     std::vector<std::vector<ReportedOrder>> reports;
     int faultMessages = 0;
+    int foundWritten = 0;
     for (int t = 0; t < terminals; ++t) {
         QProcess& process = *processes[t];
         const QString dir = root.filePath(QStringLiteral("t%1").arg(t + 1));
@@ -378,8 +379,11 @@ void runLoad(FaultProxy* proxy, FaultyNetwork faults)
             problems << QStringLiteral("t%1 reports %2 orders sent of %3").arg(t + 1).arg(reports.back().size()).arg(ordersEach);
         if (proxy) {
             QFile count(dir + QStringLiteral("/result.txt.faults"));
-            if (count.open(QIODevice::ReadOnly))
-                faultMessages += count.readAll().toInt();
+            if (count.open(QIODevice::ReadOnly)) {
+                const QList<QByteArray> counts = count.readAll().split(' ');
+                faultMessages += counts.value(0).toInt();
+                foundWritten += counts.value(1).toInt();
+            }
         }
     }
 
@@ -426,9 +430,10 @@ void runLoad(FaultProxy* proxy, FaultyNetwork faults)
     std::printf("Orders reported sent %d, found %d, doubled %d, half-written %d, lost %d\n", reportedOrders, tally.found,
                 tally.doubled, tally.halfWritten, tally.lost);
     if (proxy)
-        std::printf("Resets injected %lld (reply delay %lld ms); messages the terminals rode out %d\n",
+        std::printf("Resets injected %lld (reply delay %lld ms); fault messages the terminals rode out %d; "
+                    "orders found already written at the next press %d\n",
                     static_cast<long long>(proxy->resetsInjected()), static_cast<long long>(faults.replyDelay.count()),
-                    faultMessages);
+                    faultMessages, foundWritten);
     if (!latencies.empty())
         std::printf("Send latency, confirmation answered to screen cleared: median %.2f ms, 99th percentile %.2f ms\n",
                     percentile(latencies, 0.5), percentile(latencies, 0.99));
