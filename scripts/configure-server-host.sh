@@ -31,10 +31,13 @@ settings=(
 )
 
 printf '%s\n' "# Dead order terminals are noticed within two minutes." "${settings[@]}" >"$sysctl_file"
+# Applied now as well as at the next boot.
 for setting in "${settings[@]}"; do
   key=${setting%% =*}
   value=${setting##*= }
-  echo "$value" >"/proc/sys/${key//.//}"
+  if ! echo "$value" 2>/dev/null >"/proc/sys/${key//.//}"; then
+    echo "Could not set $key now; it takes effect at the next boot" >&2
+  fi
 done
 
 restart=no
