@@ -3,6 +3,7 @@
 #include "startup/codepages.h"
 #include "startup/file_io.h"
 #include "startup/keystream.h"
+#include "send/tform_date.h"
 #include "startup/password_file.h"
 #include "startup/program_state.h"
 #include "startup/tform_vhod.h"
@@ -87,6 +88,16 @@ void OrderFixture::useMainLayout()
     addSection(QStringLiteral("ff2"), QString());
 }
 
+void OrderFixture::addSoupTeaAndWater()
+{
+    addDish(101, QStringLiteral("Борщ"), 150.5);
+    addDish(102, QStringLiteral("Чай"), 25);
+    addDish(103, QStringLiteral("Вода"), 1.5);
+    addTileRow(QStringLiteral("2anel1"), 1, 101);
+    addTileRow(QStringLiteral("2anel2"), 2, 102);
+    addTileRow(QStringLiteral("2anel3"), 3, 103);
+}
+
 void OrderFixture::start()
 {
     startProgram();
@@ -134,6 +145,17 @@ void OrderFixture::touch(int tile)
     QWidget* memo = tileOf(tile).memo;
     QTest::mousePress(memo, Qt::LeftButton);
     QTest::mouseRelease(memo, Qt::LeftButton);
+}
+
+void OrderFixture::pressSend()
+{
+    ui.clear();
+    ui.answerModal([](QDialog& dialog) {
+        Form_Date->BitBtn1->click();
+        return dialog.result();
+    });
+    ui.answerConfirmation(true);
+    QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
 }
 
 QStringList OrderFixture::select(const QString& sql, const QStringList& fields) const

@@ -27,6 +27,9 @@ protected:
     void addSection(const QString& key, const QString& name);
     // The 24-tile layout: the "ff2" row.
     void useMainLayout();
+    // Three dishes on the first three tiles of the 24-tile screen: Борщ
+    // (101, 150.50) on tile 1, Чай (102, 25) on tile 2, Вода (103, 1.50) on tile 3.
+    void addSoupTeaAndWater();
     // Starts the program; the login is left unanswered, so the order
     // screens stay as the connection start left them.
     void start();
@@ -36,6 +39,10 @@ protected:
 
     // A touch on tile n of the screen in use: press and release on its name.
     static void touch(int tile);
+    // Presses "Заказать" through the event loop, as a touch does, so that a
+    // failure reaches the application's error handling; the due-date dialog
+    // (as it opens) and the confirmation are answered OK, should they be asked.
+    void pressSend();
 
     // Rows of a select on a connection of the caller's own, straight to the
     // server: each row's fields as text joined by "|", NULL as "null".

@@ -49,12 +49,7 @@ END^
 SET TERM ; ^
 INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
 )"));
-        addDish(101, QStringLiteral("Борщ"), 150.5);
-        addDish(102, QStringLiteral("Чай"), 25);
-        addDish(103, QStringLiteral("Вода"), 1.5);
-        addTileRow(QStringLiteral("2anel1"), 1, 101);
-        addTileRow(QStringLiteral("2anel2"), 2, 102);
-        addTileRow(QStringLiteral("2anel3"), 3, 103);
+        addSoupTeaAndWater();
         addTileRow(QStringLiteral("Panel1"), 1, 101);
         addTileRow(QStringLiteral("Panel2"), 2, 102);
     }

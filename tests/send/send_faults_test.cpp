@@ -8,7 +8,6 @@
 #include "history/tform_period.h"
 #include "history/tform_status.h"
 #include "order/order_fixture.h"
-#include "send/tform_date.h"
 #include "send/tform_info.h"
 #include "startup/application.h"
 #include "startup/file_io.h"
@@ -25,7 +24,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QThread>
-#include <QTimeEdit>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -67,12 +65,7 @@ END^
 SET TERM ; ^
 INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
 )"));
-        addDish(101, QStringLiteral("Борщ"), 150.5);
-        addDish(102, QStringLiteral("Чай"), 25);
-        addDish(103, QStringLiteral("Вода"), 1.5);
-        addTileRow(QStringLiteral("2anel1"), 1, 101);
-        addTileRow(QStringLiteral("2anel2"), 2, 102);
-        addTileRow(QStringLiteral("2anel3"), 3, 103);
+        addSoupTeaAndWater();
         useMainLayout();
         // The terminal reaches the server through the proxy.
         writeWholeFile(programFile(QStringLiteral("Net.txt")),
@@ -95,19 +88,6 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         touch(1);
         touch(3);
         Form_Info->Memo1->setPlainText(note);
-    }
-
-    // Presses "Заказать" through the event loop, as a touch does, with the
-    // due-date dialog and the confirmation answered should they be asked.
-    void pressSend()
-    {
-        ui.clear();
-        ui.answerModal([](QDialog& dialog) {
-            Form_Date->BitBtn1->click();
-            return dialog.result();
-        });
-        ui.answerConfirmation(true);
-        QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
     }
 
     // The order as composed, still on screen and open.

@@ -13,7 +13,6 @@
 // with everything acknowledged (keepalive gives up).
 #include "db/tform_base.h"
 #include "order/order_fixture.h"
-#include "send/tform_date.h"
 #include "send/tform_info.h"
 #include "startup/codepages.h"
 #include "startup/file_io.h"
@@ -25,10 +24,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <chrono>
@@ -175,17 +172,6 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
     {
         QFile log(folder_.filePath(QStringLiteral("log.txt")));
         return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(2000)) : QString();
-    }
-
-    void pressSend()
-    {
-        ui.clear();
-        ui.answerModal([](QDialog& dialog) {
-            Form_Date->BitBtn1->click();
-            return dialog.result();
-        });
-        ui.answerConfirmation(true);
-        QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
     }
 
     // The vanishing terminal's attachments, as the server sees them.
