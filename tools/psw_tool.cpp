@@ -84,8 +84,11 @@ int main(int argc, char** argv)
         }
         if (argc == 3 && std::strcmp(argv[1], "read") == 0) {
             const QByteArray password = readPasswordFile(keystream, QString::fromLocal8Bit(argv[2]));
-            std::printf("%s\n", decodeText(CodePage::Cp1251, password).toLocal8Bit().constData());
-            return 0;
+            // Written whole: a password may hold any byte, NUL included.
+            const QByteArray text = decodeText(CodePage::Cp1251, password).toLocal8Bit() + '\n';
+            return std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) == static_cast<size_t>(text.size())
+                ? 0
+                : 1;
         }
         return usage();
     } catch (const std::exception& e) {

@@ -500,8 +500,15 @@ void Query::execute(bool select)
     if (!select)
         return;
     d->cursorOpen = true;
+    // Open only once the first fetch came through: a query that failed
+    // there must be run again, not read as empty.
+    try {
+        fetchRow();
+    } catch (...) {
+        closeCursor();
+        throw;
+    }
     d->open = true;
-    fetchRow();
     first();
 }
 

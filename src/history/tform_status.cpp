@@ -38,6 +38,7 @@ void TForm_Status::createControls()
     JvDBGrid1->setModel(&DS_Status);
     JvDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     JvDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    JvDBGrid1->verticalHeader()->hide();
     for (int column = 0; column < NarrowColumns; ++column)
         JvDBGrid1->setColumnWidth(column, NarrowColumnWidth);
 }

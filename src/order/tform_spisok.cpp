@@ -70,8 +70,10 @@ void TForm_Spisok::connectHandlers()
                    [&menu](const QModelIndex& current) { menu.setCurrentRow(current.row()); });
     connectHandler(&menu, &LocalTableModel::currentRowChanged, this, &TForm_Spisok::followCurrentRow);
     connectHandler(&menu, &QAbstractItemModel::modelReset, this, [this, &menu] { followCurrentRow(menu.currentRow()); });
-    // A double-click anywhere in the grid, on a row or below the last one, confirms.
+    // A double-click anywhere in the grid, on a row, below the last one or
+    // on the title row, confirms.
     GridMenu->viewport()->installEventFilter(this);
+    GridMenu->horizontalHeader()->viewport()->installEventFilter(this);
 }
 
 void TForm_Spisok::FormCreate()
@@ -87,12 +89,19 @@ void TForm_Spisok::showEvent(QShowEvent* event)
 
 bool TForm_Spisok::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == GridMenu->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return TerminalDialog::eventFilter(watched, event);
+    if (watched == GridMenu->viewport()) {
         // The dish double-clicked on is the one confirmed, even when the
         // first click of the pair did not reach the grid.
         const QModelIndex index = GridMenu->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (index.isValid())
             GridMenu->selectRow(index.row());
+        BitBtn1->click();
+        return true;
+    }
+    if (watched == GridMenu->horizontalHeader()->viewport()) {
+        // On the titles, the dish already chosen is confirmed.
         BitBtn1->click();
         return true;
     }

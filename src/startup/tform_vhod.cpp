@@ -1,6 +1,7 @@
 #include "startup/tform_vhod.h"
 
 #include "db/tform_base.h"
+#include "order/button_pictures.h"
 #include "order/tform_main.h"
 #include "order/tform_p2.h"
 #include "startup/application.h"
@@ -42,6 +43,7 @@ void TForm_Vhod::createControls()
     BitBtn4 = placeControl<QPushButton>(this, QStringLiteral("BitBtn4"), QRect(0, 96, 197, 41));
     BitBtn4->setText(QStringLiteral("Настройка подключения"));
     BitBtn4->setToolTip(QStringLiteral("Настроить подключение к серверу"));
+    BitBtn4->setIcon(buttonIcon(ButtonPicture::Connection));
     BitBtn1 = placeControl<QPushButton>(this, QStringLiteral("BitBtn1"), QRect(0, 146, 97, 35));
     BitBtn1->setText(QStringLiteral("OK"));
     BitBtn1->setDefault(true);

@@ -315,3 +315,17 @@ TEST_F(DbQuery, TheSameTextAgainStaysPreparedButNeedsItsValuesAgain)
     q.setSql({"SELECT CAST(:N AS INTEGER) + 1 AS V FROM RDB$DATABASE"});
     EXPECT_FALSE(q.isPrepared());
 }
+
+TEST_F(DbQuery, AQueryWhoseFirstFetchFailsIsNotOpen)
+{
+    // The division is made when the row is fetched, not when the statement runs.
+    server.run("INSERT INTO T (K) VALUES (0)");
+    Query q(read);
+    q.setSql({"SELECT 1 / K AS X FROM T"});
+    EXPECT_THROW(q.open(), DatabaseError);
+    EXPECT_FALSE(q.isOpen());
+    server.run("UPDATE T SET K = 2");
+    q.open();
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_EQ(q.asInt32("X"), 0);
+}

@@ -61,7 +61,10 @@ protected:
     void answerStatusWindow()
     {
         ui.answerModal([this](QDialog& d) {
-            shownGrid = gridText(*static_cast<TForm_Status&>(d).JvDBGrid1);
+            const QTableView& grid = *static_cast<TForm_Status&>(d).JvDBGrid1;
+            shownGrid = gridText(grid);
+            // No row numbers down the left.
+            EXPECT_FALSE(grid.verticalHeader()->isVisibleTo(&grid));
             return int(QDialog::Rejected);
         });
     }

@@ -242,3 +242,18 @@ TEST_F(GoodsList, EmptyListAddsNothingAndSaysNothing)
     EXPECT_TRUE(orderRows().isEmpty());
     EXPECT_EQ(Form_Main->Panel999->palette().color(QPalette::Window), buttonFaceColour());
 }
+
+TEST_F(GoodsList, ADoubleClickOnTheTitleRowAddsTheChosenDish)
+{
+    startWithList(true);
+    ui.answerModal([](QDialog& dialog) {
+        auto& list = static_cast<TForm_Spisok&>(dialog);
+        clickRow(list, 1);
+        QHeaderView* titles = list.GridMenu->horizontalHeader();
+        QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionSize(0) / 2, titles->height() / 2));
+        EXPECT_TRUE(list.isHidden());
+        return dialog.result();
+    });
+    Form_Main->BtnMenu->click();
+    EXPECT_EQ(orderRows(), QStringList {"202 x 1"});
+}

@@ -157,12 +157,15 @@ TEST_F(Login, NoOpenShiftEndsTheProgram)
     EXPECT_EQ(CurrentPersonKod, 0);
 }
 
-TEST_F(Login, ShiftQueryFailureKeepsTheDialogOpenAndTheNextPressTriesAgain)
+// The shift query fails when it is prepared, or only when its first row is fetched.
+class LoginShiftFailure : public Login, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LoginShiftFailure, KeepsTheDialogOpenAndTheNextPressTriesAgain)
 {
     openShift();
     startAndLogIn([&] {
         const QString shiftStatement = Form_Base->QSmena.sql();
-        Form_Base->QSmena.setSql({QStringLiteral("SELECT KOD, KOD_MENU FROM NO_SUCH_TABLE")});
+        Form_Base->QSmena.setSql({QString::fromLatin1(GetParam())});
         logIn(QStringLiteral("anna"), QStringLiteral("secret"));
         EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Проверте настройки подключения к серверу !!!")});
         EXPECT_EQ(Form_Vhod->result(), QDialog::Rejected);
@@ -172,6 +175,13 @@ TEST_F(Login, ShiftQueryFailureKeepsTheDialogOpenAndTheNextPressTriesAgain)
     EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
     EXPECT_FALSE(programEndRequested());
 }
+
+INSTANTIATE_TEST_SUITE_P(, LoginShiftFailure,
+                         ::testing::Values("SELECT KOD, KOD_MENU FROM NO_SUCH_TABLE",
+                                           "SELECT KOD, 1 / (KOD - KOD) AS KOD_MENU FROM SMENA WHERE STATUS < 10"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "WhenPrepared" : "AtItsFirstFetch");
+                         });
 
 TEST_F(Login, NameTxtThatCannotBeWrittenKeepsTheDialogOpen)
 {
@@ -190,6 +200,7 @@ TEST_F(Login, CancelEndsTheProgramAndSettingsOpenOverTheDialog)
 {
     openShift();
     startAndLogIn([] {
+        EXPECT_FALSE(Form_Vhod->BitBtn4->icon().isNull());
         Form_Vhod->BitBtn4->click();
         Form_Vhod->BitBtn2->click();
     });

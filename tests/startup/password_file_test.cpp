@@ -129,6 +129,20 @@ TEST(PasswordTool, WritesAPrivateFileFromStandardInputThatTheTerminalReadsBack)
     EXPECT_EQ(read.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(read.readAllStandardOutput()).trimmed(), QStringLiteral("Пароль1"));
 
+    // Any byte but the line end, NUL included, survives the round trip.
+    QProcess withNul;
+    withNul.start(QStringLiteral(PSW_TOOL_BINARY), {QStringLiteral("write"), path});
+    ASSERT_TRUE(withNul.waitForStarted(10000));
+    withNul.write(QByteArray("ab\0cd\n", 6));
+    withNul.closeWriteChannel();
+    ASSERT_TRUE(withNul.waitForFinished(10000));
+    EXPECT_EQ(readPasswordFile(keystream, path), QByteArray("ab\0cd", 5));
+    QProcess readNul;
+    readNul.start(QStringLiteral(PSW_TOOL_BINARY), {QStringLiteral("read"), path});
+    ASSERT_TRUE(readNul.waitForFinished(10000));
+    EXPECT_EQ(readNul.readAllStandardOutput(), QByteArray("ab\0cd\n", 6));
+    writePasswordFile(keystream, path, encodeText(CodePage::Cp1251, QStringLiteral("Пароль1")));
+
     // The password is no longer taken from the command line.
     QProcess onCommandLine;
     onCommandLine.start(QStringLiteral(PSW_TOOL_BINARY), {QStringLiteral("write"), path, QStringLiteral("secret")});
