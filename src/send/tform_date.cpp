@@ -39,7 +39,9 @@ void TForm_Date::createControls()
     Label2 = placeControl<QLabel>(this, QStringLiteral("Label2"), QRect(8, 68, 184, 18));
     Label2->setText(QStringLiteral("На какое время заказ?"));
     DateTimePicker2 = placeControl<QTimeEdit>(this, QStringLiteral("DateTimePicker2"), QRect(8, 90, 184, 26));
-    DateTimePicker2->setDisplayFormat(QLocale().timeFormat(QLocale::LongFormat));
+    // Hours, minutes and seconds, without the zone the locale's long format
+    // may end in: a picker showing a zone throws typed hours away.
+    DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
 
     BitBtn1 = placeControl<QPushButton>(this, QStringLiteral("BitBtn1"), QRect(0, 130, 93, 30));
     BitBtn1->setText(QStringLiteral("OK"));
@@ -63,5 +65,9 @@ void TForm_Date::showEvent(QShowEvent* event)
     const QDateTime now = QDateTime::currentDateTime();
     DateTimePicker1->setDate(now.date());
     DateTimePicker2->setTime(now.time());
+    // Arrow keys and spin buttons step the section the cursor is in; the
+    // cursor starts in the days and the hours, not where the last send left it.
+    DateTimePicker1->setCurrentSection(QDateTimeEdit::DaySection);
+    DateTimePicker2->setCurrentSection(QDateTimeEdit::HourSection);
     TerminalDialog::showEvent(event);
 }
