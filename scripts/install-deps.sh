@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the terminal and its tests need. Does nothing
 # when they are all there already.
+#   scripts/install-deps.sh            what building and testing need
+#   scripts/install-deps.sh --desktop  also LibreOffice Calc, which opens the
+#                                      printout for the user to print
 set -euo pipefail
 
 packages=(
@@ -14,14 +17,29 @@ packages=(
   fonts-liberation
   xdg-utils
   iproute2
+  qt6-translations-l10n
+  poppler-utils
 )
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! installed "$package"; then
     missing+=("$package")
   fi
 done
+
+# The tests print printouts to PDF with LibreOffice headless. The two Calc
+# packages exclude each other and the full one prints headless too, so the
+# tests take either and only the desktop asks for the full one.
+if [ "${1:-}" = --desktop ]; then
+  installed libreoffice-calc || missing+=(libreoffice-calc)
+elif ! installed libreoffice-calc && ! installed libreoffice-calc-nogui; then
+  missing+=(libreoffice-calc-nogui)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-scripts/install-deps.sh
+scripts/install-deps.sh --desktop
 scripts/start-firebird.sh
 scripts/build.sh "$root/build"
 scripts/prepare-demo.sh "$root/build/src"

@@ -14,9 +14,10 @@ QString xdgDefaultApplication(const QString& mimeType);
 // An empty query restores xdgDefaultApplication.
 void setDefaultApplicationQuery(DefaultApplicationQuery query);
 
-// Throws when no application is set up for the MIME type. The desktop's
-// opener may report success even when no application is there to take the
-// file, so this is asked before anything is written for it.
+// Throws when no application is set up for the MIME type, or when the one
+// set up is not there: its desktop file is missing from the XDG data folders
+// or the program it starts is not found. The desktop's opener reports
+// success even then, so this is asked before anything is written for it.
 void requireDesktopApplication(const QString& mimeType);
 // Throws when the desktop does not take the file.
 void openInDesktopApplication(const QString& path);

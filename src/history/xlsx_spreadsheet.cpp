@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <xlsxwriter.h>
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int WeightThick = 4;
 constexpr int ColourIndexZero = 0;
 constexpr int ColourIndexAutomatic = -4105;
 constexpr uint8_t NoBorder = LXW_BORDER_NONE;
+constexpr uint8_t PaperA4 = 9;
 
 struct FreeWorkbook {
     void operator()(lxw_workbook* workbook) const noexcept { lxw_workbook_free(workbook); }
@@ -44,18 +46,18 @@ XlsxSpreadsheet::Range parseRange(const QString& text)
     static const QRegularExpression pattern(QStringLiteral("^([A-Z]{1,3})([1-9][0-9]{0,6}):([A-Z]{1,3})([1-9][0-9]{0,6})$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
-        throw TerminalError(QStringLiteral("The printout has no cell range \"%1\".").arg(text));
+        throw TerminalError(QStringLiteral("В таблице для печати нет диапазона ячеек «%1».").arg(text));
     XlsxSpreadsheet::Range range {match.captured(2).toInt(), columnNumber(match.captured(1)), match.captured(4).toInt(),
                                   columnNumber(match.captured(3))};
     if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn)
-        throw TerminalError(QStringLiteral("The printout has no cell range \"%1\".").arg(text));
+        throw TerminalError(QStringLiteral("В таблице для печати нет диапазона ячеек «%1».").arg(text));
     return range;
 }
 
 void requireCell(int row, int column)
 {
     if (row < 1 || row > static_cast<int>(LXW_ROW_MAX) || column < 1 || column > static_cast<int>(LXW_COL_MAX))
-        throw TerminalError(QStringLiteral("The printout has no cell at row %1, column %2.").arg(row).arg(column));
+        throw TerminalError(QStringLiteral("В таблице для печати нет ячейки в строке %1, столбце %2.").arg(row).arg(column));
 }
 
 uint8_t borderStyle(const XlsxSpreadsheet::Borders& borders)
@@ -74,32 +76,77 @@ uint8_t borderStyle(const XlsxSpreadsheet::Borders& borders)
     }
 }
 
+// How a cell is drawn; each combination is one format of the workbook.
+struct Style {
+    bool bold = false;
+    uint8_t border = NoBorder;
+    bool wrapped = false;
+    // In a row made taller for wrapped text: every cell of it starts at the
+    // top, as the row is made tall enough for the widest letters.
+    bool top = false;
+
+    auto operator<=>(const Style&) const = default;
+};
+
 // Formats belong to the workbook; each combination is made once.
 class Formats {
 public:
     explicit Formats(lxw_workbook* workbook) : workbook_(workbook) {}
 
-    lxw_format* get(bool bold, uint8_t border)
+    lxw_format* get(const Style& style)
     {
-        if (!bold && border == NoBorder)
+        if (style == Style())
             return nullptr;
-        lxw_format*& format = made_[{bold, border}];
+        lxw_format*& format = made_[style];
         if (!format) {
             format = workbook_add_format(workbook_);
             if (!format)
                 throw std::bad_alloc();
-            if (bold)
+            if (style.bold)
                 format_set_bold(format);
-            if (border != NoBorder)
-                format_set_border(format, border);
+            if (style.border != NoBorder)
+                format_set_border(format, style.border);
+            if (style.wrapped)
+                format_set_text_wrap(format);
+            if (style.top)
+                format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
         }
         return format;
     }
 
 private:
     lxw_workbook* workbook_;
-    std::map<std::pair<bool, uint8_t>, lxw_format*> made_;
+    std::map<Style, lxw_format*> made_;
 };
+
+// The lines a text takes when wrapped at blanks in a cell width characters
+// wide, a word longer than a line broken where the line ends. The width
+// counts digits; many Cyrillic letters are wider, so every character is
+// taken as wider than a digit: a row a little too tall costs a blank space,
+// one too low cuts words off the paper.
+int wrappedLineCount(const QString& text, double width)
+{
+    constexpr double CharacterWidth = 1.25;
+    const qsizetype perLine = std::max<qsizetype>(1, static_cast<qsizetype>(width / CharacterWidth));
+    int lines = 1;
+    qsizetype used = 0;
+    for (const QStringView word : QStringView(text).split(u' ')) {
+        qsizetype length = word.size();
+        if (used > 0 && used + 1 + length > perLine) {
+            ++lines;
+            used = 0;
+        } else if (used > 0) {
+            ++used;
+        }
+        while (used + length > perLine) {
+            length -= perLine - used;
+            ++lines;
+            used = 0;
+        }
+        used += length;
+    }
+    return lines;
+}
 
 // Removes the file unless told to keep it.
 class FileGuard {
@@ -127,19 +174,39 @@ QString reserveFile()
     // then land in the root folder.
     const QString folder = QDir::tempPath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        throw TerminalError(QStringLiteral("The printout cannot be written: the temporary folder %1 does not exist.")
+        throw TerminalError(QStringLiteral("Заказ для печати не записан: папки временных файлов %1 нет.")
                                 .arg(qEnvironmentVariable("TMPDIR")));
     QTemporaryFile file(folder + QStringLiteral("/order-XXXXXX.xlsx"));
     file.setAutoRemove(false);
     if (!file.open())
-        throw TerminalError(QStringLiteral("The printout cannot be written to %1: %2").arg(folder, file.errorString()));
+        throw TerminalError(QStringLiteral("Заказ для печати не записан: в папке %1 не создаётся файл.").arg(folder));
     return file.fileName();
+}
+
+QString describe(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("не хватает памяти");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("файл не создаётся, нет доступа к папке");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("ошибка записи на диск, возможно, на нём нет места");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("текст ячейки длиннее 32 767 знаков");
+    default:
+        return QStringLiteral("ошибка библиотеки xlsxwriter %1").arg(static_cast<int>(error));
+    }
 }
 
 void check(lxw_error error, const QString& path)
 {
     if (error != LXW_NO_ERROR)
-        throw TerminalError(QStringLiteral("The printout cannot be written to %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+        throw TerminalError(QStringLiteral("Заказ для печати не записан в файл %1: %2.").arg(path, describe(error)));
 }
 
 } // namespace
@@ -173,7 +240,7 @@ void XlsxSpreadsheet::setCell(int row, int column, const QVariant& value)
     case QMetaType::QString:
         break;
     default:
-        throw TerminalError(QStringLiteral("The printout cannot hold a value of type %1.").arg(QString::fromLatin1(value.typeName())));
+        throw TerminalError(QStringLiteral("Таблица для печати не может содержать значение типа %1.").arg(QString::fromLatin1(value.typeName())));
     }
     formulas_.erase({row, column});
     values_[{row, column}] = value;
@@ -190,7 +257,7 @@ void XlsxSpreadsheet::setBorders(const QString& text, Border property, int value
 {
     const Range range = parseRange(text);
     const auto refuse = [&] {
-        return TerminalError(QStringLiteral("The printout cannot draw borders with the value %1.").arg(value));
+        return TerminalError(QStringLiteral("Таблица для печати не рисует рамку со значением %1.").arg(value));
     };
     switch (property) {
     case Border::LineStyle:
@@ -227,7 +294,7 @@ double XlsxSpreadsheet::formulaResult(const QString& formula) const
     static const QRegularExpression sum(QStringLiteral("^=SUM\\(([A-Z0-9:]+)\\)$"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = sum.match(formula);
     if (!match.hasMatch())
-        throw TerminalError(QStringLiteral("The printout cannot work out the formula %1.").arg(formula));
+        throw TerminalError(QStringLiteral("Таблица для печати не может вычислить формулу %1.").arg(formula));
     const Range range = parseRange(match.captured(1).toUpper());
     double total = 0;
     for (const auto& [cell, value] : values_) {
@@ -240,9 +307,31 @@ double XlsxSpreadsheet::formulaResult(const QString& formula) const
     for (const auto& [cell, other] : formulas_) {
         const auto [row, column] = cell;
         if (row >= range.firstRow && row <= range.lastRow && column >= range.firstColumn && column <= range.lastColumn)
-            throw TerminalError(QStringLiteral("The printout cannot work out the formula %1.").arg(formula));
+            throw TerminalError(QStringLiteral("Таблица для печати не может вычислить формулу %1.").arg(formula));
     }
     return total;
+}
+
+std::map<XlsxSpreadsheet::Cell, int> XlsxSpreadsheet::wrappedCells() const
+{
+    const auto columnWidth = [&](int column) {
+        const auto width = widths_.find(column);
+        return width == widths_.end() ? LXW_DEF_COL_WIDTH : width->second;
+    };
+    std::map<Cell, int> wrapped;
+    for (const auto& [cell, value] : values_) {
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const auto [row, column] = cell;
+        double width = columnWidth(column);
+        for (const Range& r : merges_)
+            if (r.firstRow == row && r.firstColumn == column)
+                for (int merged = column + 1; merged <= r.lastColumn; ++merged)
+                    width += columnWidth(merged);
+        if (const int lines = wrappedLineCount(value.toString(), width); lines > 1)
+            wrapped[cell] = lines;
+    }
+    return wrapped;
 }
 
 void XlsxSpreadsheet::write(const QString& path) const
@@ -253,16 +342,31 @@ void XlsxSpreadsheet::write(const QString& path) const
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), nullptr);
     if (!sheet)
         throw std::bad_alloc();
+    // The table is wider than A4 leaves between the margins at full size.
+    worksheet_set_paper(sheet, PaperA4);
+    worksheet_fit_to_pages(sheet, 1, 0);
+
+    // The spreadsheet programs do not fit the height of a row to wrapped
+    // text in merged cells, so rows with wrapped text are given theirs here.
+    const std::map<Cell, int> wrapped = wrappedCells();
+    std::map<int, double> heights;
+    for (const int row : boldRows_)
+        heights[row] = LXW_DEF_ROW_HEIGHT;
+    for (const auto& [cell, lines] : wrapped)
+        heights[cell.first] = std::max(heights[cell.first], lines * LXW_DEF_ROW_HEIGHT);
+
     Formats formats(workbook.get());
     const auto formatOf = [&](int row, int column) {
         const auto borders = borders_.find({row, column});
-        return formats.get(boldRows_.contains(row), borders == borders_.end() ? NoBorder : borderStyle(borders->second));
+        const auto height = heights.find(row);
+        return formats.get({boldRows_.contains(row), borders == borders_.end() ? NoBorder : borderStyle(borders->second),
+                            wrapped.contains({row, column}), height != heights.end() && height->second > LXW_DEF_ROW_HEIGHT});
     };
 
     for (const auto& [column, width] : widths_)
         check(worksheet_set_column(sheet, column - 1, column - 1, width, nullptr), path);
-    for (const int row : boldRows_)
-        check(worksheet_set_row(sheet, row - 1, LXW_DEF_ROW_HEIGHT, formats.get(true, NoBorder)), path);
+    for (const auto& [row, height] : heights)
+        check(worksheet_set_row(sheet, row - 1, height, formats.get({.bold = boldRows_.contains(row)})), path);
     // Merging writes blanks over the range; the first cell's value follows.
     for (const Range& r : merges_)
         check(worksheet_merge_range(sheet, r.firstRow - 1, r.firstColumn - 1, r.lastRow - 1, r.lastColumn - 1, "",

@@ -1,7 +1,9 @@
 // The spreadsheet as an .xlsx file: the calls build the sheet in memory, and
 // show() writes it under a new unique name in the system's temporary folder
-// and opens it in the desktop's spreadsheet application. A file that cannot
-// be written or opened is removed again and the failure thrown.
+// and opens it in the desktop's spreadsheet application. The file prints on
+// A4, one page wide, with text too long for its cell wrapped in a taller row.
+// A file that cannot be written or opened is removed again and the failure
+// thrown.
 #pragma once
 
 #include "history/spreadsheet.h"
@@ -35,6 +37,9 @@ private:
     using Cell = std::pair<int, int>; // row, column
 
     double formulaResult(const QString& formula) const;
+    // The text cells too narrow for their text on one line, with the lines
+    // the text takes when wrapped.
+    std::map<Cell, int> wrappedCells() const;
     void write(const QString& path) const;
 
     std::map<int, int> widths_;

@@ -28,6 +28,9 @@ QRect p2TilePanel(int column, int row)
 const QString Arial = QStringLiteral("Arial");
 const QString SansSerif = QStringLiteral("MS Sans Serif");
 
+// Either side of a tab caption, as the designed tab control had it.
+constexpr int TabPadding = 6;
+
 QLabel* placeTextBox(QWidget* panel, const QString& name, const QRect& geometry, int fontSize, bool wrap)
 {
     auto* box = placeControl<QLabel>(panel, name, geometry);
@@ -134,7 +137,7 @@ void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLay
 
     PageControl1 = placeControl<QTabWidget>(&window, QStringLiteral("PageControl1"), layout.pageControl);
     PageControl1->tabBar()->setFont(designFont(Arial, layout.tabFontSize));
-    PageControl1->tabBar()->setAttribute(Qt::WA_Hover);
+    setDesignTabs(*PageControl1->tabBar(), TabPadding);
     for (int page = 1; page <= 9; ++page) {
         TabSheet[page] = new QWidget;
         TabSheet[page]->setObjectName(QStringLiteral("TabSheet%1").arg(page));

@@ -4,6 +4,9 @@
 #include "startup/interaction.h"
 #include "startup/terminal_error.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 
 namespace {
 bool endRequested = false;
@@ -15,6 +18,11 @@ Application::Application(int& argc, char** argv)
     // The program ends when its main window closes, not when the last
     // visible window does (the main window stays hidden on the 45-tile layout).
     setQuitOnLastWindowClosed(false);
+    // Qt's own texts (the file dialog's buttons, the message boxes') in
+    // Russian, like everything else, whatever the system's language.
+    if (qtTranslator_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTranslator_);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -36,7 +44,7 @@ void reportError(const std::exception& e)
 
 void reportUnknownError()
 {
-    ui().error(QStringLiteral("Unknown error"));
+    ui().error(QStringLiteral("Неизвестная ошибка"));
 }
 
 void requestProgramEnd()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <exception>
 #include <utility>
 
@@ -13,6 +14,9 @@ public:
     // Any exception escaping an event handler is shown in the error box and
     // control returns to the event loop.
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator qtTranslator_;
 };
 
 // Shows an unexpected failure through the interaction seam.

@@ -35,7 +35,26 @@ int WidgetInteraction::execModal(QDialog& dialog)
     return dialog.exec();
 }
 
+QStringList qtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QStringList masks = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], masks.join(u' '));
+    }
+    return filters;
+}
+
 QString WidgetInteraction::openFileName(const QString& filter)
 {
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), filter);
+    QFileDialog dialog;
+    // Qt's own dialog, in the terminal's language and fonts, on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(qtNameFilters(filter));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }

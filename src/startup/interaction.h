@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 
@@ -17,9 +18,16 @@ public:
     virtual bool confirmation(const QString& title, const QString& text) = 0;
     // Runs the dialog modally and returns its result code.
     virtual int execModal(QDialog& dialog) = 0;
-    // A file-open dialog with the given filter; empty when cancelled.
+    // A file-open dialog with the given filter, written as description and
+    // masks separated by "|" ("База данных FireBird|*.fdb"); the chosen
+    // file, or empty when cancelled.
     virtual QString openFileName(const QString& filter) = 0;
 };
+
+// Qt's name filters for a filter written as pairs of description and masks,
+// all separated by "|", the masks of one pair by ";":
+// "База данных FireBird|*.fdb" gives "База данных FireBird (*.fdb)".
+QStringList qtNameFilters(const QString& filter);
 
 // The real message boxes and modal loops.
 class WidgetInteraction final : public Interaction {

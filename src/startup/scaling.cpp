@@ -1,6 +1,9 @@
 #include "startup/scaling.h"
 
+#include "startup/design.h"
+
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTableView>
 #include <QWidget>
 #include <vector>
@@ -58,6 +61,10 @@ void scaleWindow(QWidget& window, ScaleFactor factor)
         child->setGeometry(scaled(child->geometry(), factor));
         if (auto* grid = qobject_cast<QTableView*>(child))
             scaleGridSections(*grid, factor);
+        // The tab padding is a length of the bar's style, out of reach of geometries and fonts.
+        if (auto* bar = qobject_cast<QTabBar*>(child))
+            if (const std::optional<int> padding = designTabPadding(*bar))
+                setDesignTabs(*bar, factor.apply(*padding));
     }
 
     const QSize size(factor.apply(window.width()), factor.apply(window.height()));

@@ -225,20 +225,36 @@ TEST_F(PrintOrder, PrintButtonWritesTheOrderToAFileAndOpensIt)
                      301 + 12.5 + 3.75);
 }
 
-TEST_F(PrintOrder, MissingSpreadsheetApplicationShowsTheMessageAndChangesNothing)
+TEST_F(PrintOrder, MissingSpreadsheetApplicationShowsWhyAndChangesNothing)
 {
-    desktop.setHasApplication(false);
+    using Application = PrintoutDesktop::Application;
+    const struct {
+        Application application;
+        QString message;
+    } cases[] = {
+        {Application::None, QStringLiteral("Печать заказа невозможна: не установлена программа для электронных таблиц.")},
+        {Application::DesktopFileMissing,
+         QStringLiteral("Печать заказа невозможна: выбранная программа для электронных таблиц (removed-spreadsheet.desktop) "
+                        "не установлена.")},
+        {Application::ProgramMissing,
+         QStringLiteral("Печать заказа невозможна: программа для электронных таблиц «no-such-spreadsheet» из %1 не найдена.")
+             .arg(desktop.desktopFolder() + QStringLiteral("/applications/gone-program.desktop"))},
+    };
     addThreeLines();
     Form_Info->Memo1->setPlainText(QStringLiteral("Без лука"));
     order().setCurrentRow(1);
     const QStringList rowsBefore = orderRows();
 
-    pressPrint();
-    EXPECT_EQ(ui.errors(), QStringList {QStringLiteral("The printout cannot be shown: no spreadsheet application is installed.")});
-    EXPECT_TRUE(desktop.opened.paths.isEmpty());
-    EXPECT_TRUE(desktop.files().isEmpty());
-    EXPECT_EQ(orderRows(), rowsBefore);
-    EXPECT_EQ(order().currentRow(), 1);
-    EXPECT_TRUE(OrderOpen);
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("Без лука"));
+    for (const auto& c : cases) {
+        ui.clear();
+        desktop.setApplication(c.application);
+        pressPrint();
+        EXPECT_EQ(ui.errors(), QStringList {c.message});
+        EXPECT_TRUE(desktop.opened.paths.isEmpty());
+        EXPECT_TRUE(desktop.files().isEmpty());
+        EXPECT_EQ(orderRows(), rowsBefore);
+        EXPECT_EQ(order().currentRow(), 1);
+        EXPECT_TRUE(OrderOpen);
+        EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("Без лука"));
+    }
 }

@@ -9,12 +9,52 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-PrintoutDesktop::PrintoutDesktop()
-    : savedTmpDir_(qgetenv("TMPDIR")), hadTmpDir_(qEnvironmentVariableIsSet("TMPDIR"))
+namespace {
+void writeFile(const QString& path, const QByteArray& text, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
 {
-    qputenv("TMPDIR", QFile::encodeName(folder_.path()));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(text);
+    file.close();
+    file.setPermissions(permissions);
+}
+
+QByteArray desktopEntry(const QByteArray& program)
+{
+    return "[Desktop Entry]\nType=Application\nName=Spreadsheet\n"
+           "MimeType=application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n"
+           "Exec="
+        + program + " %U\n";
+}
+} // namespace
+
+PrintoutDesktop::PrintoutDesktop()
+{
+    setEnvironment("TMPDIR", QFile::encodeName(folder_.path()));
+    // The desktop's applications: only those of the test, the installed one
+    // in a subfolder, as desktop file ids allow.
+    const QString data = desktopData_.path();
+    setEnvironment("XDG_DATA_HOME", QFile::encodeName(data + QStringLiteral("/home")));
+    setEnvironment("XDG_DATA_DIRS", QFile::encodeName(data));
+    writeFile(data + QStringLiteral("/applications/office/spreadsheet.desktop"), desktopEntry("order-test-spreadsheet"));
+    writeFile(data + QStringLiteral("/applications/gone-program.desktop"), desktopEntry("\"no-such-spreadsheet\" --calc"));
+    writeFile(data + QStringLiteral("/bin/order-test-spreadsheet"), "#!/bin/sh\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setEnvironment("PATH", QFile::encodeName(data + QStringLiteral("/bin:")) + qgetenv("PATH"));
+
     setDefaultApplicationQuery([this](const QString&) {
-        return hasApplication_ ? QStringLiteral("spreadsheet.desktop") : QString();
+        switch (application_) {
+        case Application::Installed:
+            return QStringLiteral("office-spreadsheet.desktop");
+        case Application::None:
+            return QString();
+        case Application::DesktopFileMissing:
+            return QStringLiteral("removed-spreadsheet.desktop");
+        case Application::ProgramMissing:
+            return QStringLiteral("gone-program.desktop");
+        }
+        return QString();
     });
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
 }
@@ -24,15 +64,24 @@ PrintoutDesktop::~PrintoutDesktop()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     setDefaultApplicationQuery({});
     setSpreadsheetFactory({});
-    if (hadTmpDir_)
-        qputenv("TMPDIR", savedTmpDir_);
-    else
-        qunsetenv("TMPDIR");
+    for (const auto& [name, value] : savedEnvironment_) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+}
+
+void PrintoutDesktop::setEnvironment(const QByteArray& name, const QByteArray& value)
+{
+    if (!savedEnvironment_.contains(name))
+        savedEnvironment_[name] = qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData())) : std::nullopt;
+    qputenv(name.constData(), value);
 }
 
 void PrintoutDesktop::removeFolder()
 {
-    qputenv("TMPDIR", QFile::encodeName(folder_.filePath(QStringLiteral("missing/folder"))));
+    setEnvironment("TMPDIR", QFile::encodeName(folder_.filePath(QStringLiteral("missing/folder"))));
 }
 
 QStringList PrintoutDesktop::files() const

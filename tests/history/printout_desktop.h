@@ -1,7 +1,8 @@
 // A stand-in desktop for printout tests: printouts go to a folder of the
-// test's own, the default-application query answers as the test says, and a
-// file the desktop is asked to open is recorded instead of opened. Reading a
-// written .xlsx back goes through openpyxl.
+// test's own, the default-application query answers as the test says from
+// desktop files and programs of the test's own, and a file the desktop is
+// asked to open is recorded instead of opened. Reading a written .xlsx back
+// goes through openpyxl.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <map>
+#include <optional>
 
 class OpenedFiles : public QObject {
     Q_OBJECT
@@ -28,22 +31,36 @@ public:
     PrintoutDesktop(const PrintoutDesktop&) = delete;
     PrintoutDesktop& operator=(const PrintoutDesktop&) = delete;
 
-    // Whether an application is set up for spreadsheets; true at first.
-    void setHasApplication(bool has) { hasApplication_ = has; }
+    // What the desktop has set up for spreadsheets; Installed at first.
+    enum class Application {
+        Installed,
+        None,
+        // Set up, but its desktop file is gone.
+        DesktopFileMissing,
+        // Its desktop file starts a program that is not there.
+        ProgramMissing,
+    };
+    void setApplication(Application application) { application_ = application; }
     // Points the temporary folder at a path that does not exist.
     void removeFolder();
 
     // The files in the printout folder.
     QStringList files() const;
     QString folder() const { return folder_.path(); }
+    // The folder of the desktop's applications/ and bin/.
+    QString desktopFolder() const { return desktopData_.path(); }
 
     OpenedFiles opened;
 
 private:
+    // Sets an environment variable until the desktop is gone.
+    void setEnvironment(const QByteArray& name, const QByteArray& value);
+
     QTemporaryDir folder_;
-    QByteArray savedTmpDir_;
-    bool hadTmpDir_;
-    bool hasApplication_ = true;
+    // The desktop's data folder and a folder on the PATH.
+    QTemporaryDir desktopData_;
+    std::map<QByteArray, std::optional<QByteArray>> savedEnvironment_;
+    Application application_ = Application::Installed;
 };
 
 // What read_xlsx.py reports of the first sheet of the file.

@@ -186,18 +186,20 @@ TEST(PrintoutFile, EachPrintoutIsANewFile)
 
 TEST(PrintoutFile, FailuresOpenNothingAndLeaveNoFile)
 {
+    using Application = PrintoutDesktop::Application;
     const struct {
         const char* what;
-        bool hasApplication;
+        Application application;
         bool noFolder;
         const char* message;
     } cases[] = {
-        {"no spreadsheet application", false, false, "The printout cannot be shown: no spreadsheet application is installed."},
-        {"no temporary folder", true, true, "The printout cannot be written: the temporary folder "},
+        {"no spreadsheet application", Application::None, false,
+         "Печать заказа невозможна: не установлена программа для электронных таблиц."},
+        {"no temporary folder", Application::Installed, true, "Заказ для печати не записан: папки временных файлов "},
     };
     for (const auto& c : cases) {
         PrintoutDesktop desktop;
-        desktop.setHasApplication(c.hasApplication);
+        desktop.setApplication(c.application);
         if (c.noFolder)
             desktop.removeFolder();
         XlsxSpreadsheet sheet;
@@ -205,7 +207,7 @@ TEST(PrintoutFile, FailuresOpenNothingAndLeaveNoFile)
             printOrder(sheet, ThreeLinesAndANote);
             ADD_FAILURE() << c.what << ": no failure";
         } catch (const TerminalError& e) {
-            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.message))) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message))) << c.what << ": " << e.message().toStdString();
         }
         EXPECT_TRUE(desktop.opened.paths.isEmpty()) << c.what;
         EXPECT_TRUE(desktop.files().isEmpty()) << c.what;

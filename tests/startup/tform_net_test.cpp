@@ -1,11 +1,21 @@
 // The connection settings dialog: showing Net.txt, the two validations in
 // their order, writing Net.txt and ending the program after a saved change.
 #include "startup/application.h"
+#include "startup/environment.h"
 #include "startup/file_io.h"
+#include "startup/interaction.h"
 #include "startup/tform_net.h"
 #include "support/terminal_test.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,6 +165,76 @@ TEST_F(ConnectionSettings, PathPickedWithTheFileDialog)
     EXPECT_EQ(Form_Net->E_Path->text(), QStringLiteral("/srv/base/devazire.fdb"));
     Form_Net->SpeedButton1->click(); // cancelled: the path stays
     EXPECT_EQ(Form_Net->E_Path->text(), QStringLiteral("/srv/base/devazire.fdb"));
+}
+
+TEST_F(ConnectionSettings, QtsOwnFileDialogOffersTheDatabasesOfARealFolder)
+{
+    QTemporaryDir folder;
+    writeWholeFile(folder.filePath(QStringLiteral("a.fdb")), "x");
+    writeWholeFile(folder.filePath(QStringLiteral("b.txt")), "x");
+    QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    // The real dialog, not the test's answers.
+    WidgetInteraction widgets;
+    setEnvironment(Environment {programDir(), environment().screenSize, &widgets});
+    open();
+
+    QStringList listed;
+    QString openButton;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, Form_Net, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QFileDialog*>(window); shown && shown->isVisible())
+                dialog = shown;
+        if (!dialog)
+            return;
+        person.stop();
+        // As a person goes to the folder; the dialog reads it in the background.
+        dialog->setDirectory(folder.path());
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        const auto entries = [&] { return view->model()->rowCount(view->rootIndex()); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return entries() >= 2; }, 5000));
+        for (int row = 0; row < entries(); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
+        openButton = buttons->button(QDialogButtonBox::Open)->text();
+        // The name typed, and Enter.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("a.fdb"));
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog did not take a.fdb";
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        }
+    });
+    person.start(20);
+    // Inside the application's loop, as a touch comes: a program end asked
+    // for by an earlier step keeps every loop from running until it runs again.
+    QTimer::singleShot(0, Form_Net, [] {
+        Form_Net->SpeedButton1->click();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    setScreen(environment().screenSize); // the test's answers again
+
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"a.fdb", "sub"}));
+    EXPECT_EQ(Form_Net->E_Path->text(), folder.filePath(QStringLiteral("a.fdb")));
+    // Qt's own texts are Russian too.
+    EXPECT_EQ(openButton.remove(u'&'), QStringLiteral("Открыть"));
+}
+
+TEST(FileDialogFilter, TurnsDescriptionAndMasksIntoQtsNameFilters)
+{
+    const struct {
+        const char* filter;
+        QStringList qt;
+    } cases[] = {
+        {"База данных FireBird|*.fdb", {"База данных FireBird (*.fdb)"}},
+        {"Базы|*.fdb;*.gdb|Все файлы|*.*", {"Базы (*.fdb *.gdb)", "Все файлы (*.*)"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qtNameFilters(QString::fromUtf8(c.filter)), c.qt) << c.filter;
 }
 
 class ConnectionSettingsOnWideScreen : public TerminalTest {};
