@@ -22,8 +22,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: psw-tool write <file>   (the password is read from standard input, one line)\n"
-               "       psw-tool read <file>\n",
+    std::fputs("использование: psw-tool write <файл>   (пароль читается со стандартного ввода, одной строкой)\n"
+               "               psw-tool read <файл>\n",
                stderr);
     return 2;
 }
@@ -39,7 +39,7 @@ public:
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
         if (active_)
-            std::fputs("Password: ", stderr);
+            std::fputs("Пароль: ", stderr);
     }
     ~QuietInput()
     {
@@ -65,7 +65,7 @@ QByteArray readPasswordLine()
     while ((c = std::getchar()) != EOF && c != '\n')
         line.push_back(static_cast<char>(c));
     if (c == EOF && std::ferror(stdin))
-        throw TerminalError(QStringLiteral("Cannot read the password from standard input"));
+        throw TerminalError(QStringLiteral("Не удалось прочитать пароль со стандартного ввода"));
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return QByteArray::fromStdString(line);

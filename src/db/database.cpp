@@ -20,7 +20,7 @@ Database::~Database()
 void Database::connect()
 {
     if (isConnected())
-        throw DatabaseError(QStringLiteral("The database is already connected"), 0);
+        throw DatabaseError(QStringLiteral("База данных уже подключена"), 0);
     const QByteArray name = encodeTextExactly(CodePage::Cp1251, name_);
     const QByteArray block = connectionParameterBlock(params_);
     StatusVector status;
@@ -67,7 +67,7 @@ bool Database::isAlive()
 void Database::createDatabase()
 {
     if (isConnected())
-        throw DatabaseError(QStringLiteral("The database is already connected"), 0);
+        throw DatabaseError(QStringLiteral("База данных уже подключена"), 0);
     const QByteArray name = encodeTextExactly(CodePage::Cp1251, name_);
     QByteArray block = connectionParameterBlock(params_);
     const QByteArray charset("WIN1251");
@@ -83,7 +83,7 @@ void Database::createDatabase()
 void Database::dropDatabase()
 {
     if (!isConnected())
-        throw DatabaseError(QStringLiteral("The database is not connected"), 0);
+        throw DatabaseError(QStringLiteral("База данных не подключена"), 0);
     releaseTransactions();
     StatusVector status;
     isc_drop_database(status.data(), handle_.get());
@@ -93,7 +93,7 @@ void Database::dropDatabase()
 FbHandle* Database::handle()
 {
     if (!isConnected())
-        throw DatabaseError(QStringLiteral("The database is not connected"), 0);
+        throw DatabaseError(QStringLiteral("База данных не подключена"), 0);
     return handle_.get();
 }
 

@@ -10,7 +10,7 @@ namespace {
 void appendString(QByteArray& block, char item, const QByteArray& value)
 {
     if (value.size() > 255)
-        throw DatabaseError(QStringLiteral("Connection parameter value is too long"), 0);
+        throw DatabaseError(QStringLiteral("Слишком длинное значение параметра подключения"), 0);
     block.append(item);
     block.append(static_cast<char>(value.size()));
     block.append(value);
@@ -45,7 +45,7 @@ QByteArray connectionParameterBlock(const QStringList& lines)
         else if (name == u"sql_role_name")
             item = isc_dpb_sql_role_name;
         if (item == 0)
-            throw DatabaseError(QStringLiteral("Unknown connection parameter \"%1\"").arg(line), 0);
+            throw DatabaseError(QStringLiteral("Неизвестный параметр подключения «%1»").arg(line), 0);
         appendString(block, item, value);
     }
     block.append(static_cast<char>(isc_dpb_sql_dialect));
@@ -79,7 +79,7 @@ QByteArray transactionParameterBlock(const QStringList& items)
             bool ok = false;
             const uint seconds = name.mid(13).toUInt(&ok);
             if (!ok || seconds == 0 || seconds > 32767)
-                throw DatabaseError(QStringLiteral("Bad transaction parameter \"%1\"").arg(text), 0);
+                throw DatabaseError(QStringLiteral("Неверный параметр транзакции «%1»").arg(text), 0);
             block.append(static_cast<char>(isc_tpb_lock_timeout));
             block.append(static_cast<char>(2));
             block.append(static_cast<char>(seconds & 0xFF));
@@ -89,7 +89,7 @@ QByteArray transactionParameterBlock(const QStringList& items)
         const auto found = std::find_if(std::begin(known), std::end(known),
                                         [&](const auto& k) { return name == QStringView(k.name); });
         if (found == std::end(known))
-            throw DatabaseError(QStringLiteral("Unknown transaction parameter \"%1\"").arg(text), 0);
+            throw DatabaseError(QStringLiteral("Неизвестный параметр транзакции «%1»").arg(text), 0);
         block.append(found->item);
     }
     return block;

@@ -159,7 +159,7 @@ QVariant decode(const XSQLVAR& var, FbHandle* db, FbHandle* transaction)
         return bytes;
     }
     default:
-        throw layerError(QStringLiteral("Column %1 has a type that cannot be read")
+        throw layerError(QStringLiteral("Столбец %1 такого типа, что его нельзя прочитать")
                              .arg(QString::fromLatin1(var.aliasname, var.aliasname_length)));
     }
 }
@@ -172,7 +172,7 @@ int statementType(FbHandle* statement)
     isc_dsql_sql_info(status.data(), statement, 1, &item, sizeof buffer, buffer);
     check(status);
     if (buffer[0] != isc_info_sql_stmt_type)
-        throw layerError(QStringLiteral("The server did not report the statement type"));
+        throw layerError(QStringLiteral("Сервер не сообщил тип запроса"));
     const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
     return isc_vax_integer(buffer + 3, length);
 }
@@ -208,7 +208,7 @@ struct Query::Private {
     Transaction& liveTransaction()
     {
         if (!transaction)
-            throw layerError(QStringLiteral("The query's transaction no longer exists"));
+            throw layerError(QStringLiteral("Транзакции запроса больше нет"));
         return *transaction;
     }
 
@@ -326,7 +326,7 @@ void Query::setParameter(const QString& name, const QVariant& value)
 {
     const QString key = name.toUpper();
     if (!d->positional().names.contains(key))
-        throw layerError(QStringLiteral("Parameter %1 not found").arg(name));
+        throw layerError(QStringLiteral("Параметр %1 не найден").arg(name));
     d->values[key] = value;
 }
 
@@ -362,7 +362,7 @@ void Query::prepare()
         check(status);
     }
     if (input->sqld != positional.names.size())
-        throw layerError(QStringLiteral("Every parameter of the statement needs a name"));
+        throw layerError(QStringLiteral("У каждого параметра запроса должно быть имя"));
     const int type = statementType(d->statement.get());
 
     std::vector<std::vector<char>> columnData(output->sqld);
@@ -410,9 +410,9 @@ void Query::execute(bool select)
     close();
     prepare();
     if (select && !d->isSelect())
-        throw layerError(QStringLiteral("Only a select can be opened; this statement is executed"));
+        throw layerError(QStringLiteral("Открыть можно только выборку; этот запрос выполняют"));
     if (!select && d->isSelect())
-        throw layerError(QStringLiteral("A select is opened, not executed"));
+        throw layerError(QStringLiteral("Выборку открывают, а не выполняют"));
 
     Transaction& transaction = d->liveTransaction();
     FbHandle* db = transaction.database().handle();
@@ -424,7 +424,7 @@ void Query::execute(bool select)
     for (short i = 0; i < input->sqld; ++i) {
         const auto found = d->values.find(names[i]);
         if (found == d->values.end())
-            throw layerError(QStringLiteral("Parameter %1 has no value").arg(names[i]));
+            throw layerError(QStringLiteral("У параметра %1 нет значения").arg(names[i]));
         const QVariant& value = found->second;
         XSQLVAR& var = input->sqlvar[i];
         var = d->described[i];
@@ -464,7 +464,7 @@ void Query::execute(bool select)
                 break;
             }
             if (raw.size() > 32767)
-                throw layerError(QStringLiteral("Parameter %1 is too long").arg(names[i]));
+                throw layerError(QStringLiteral("Параметр %1 слишком длинный").arg(names[i]));
             var.sqltype = SQL_TEXT | 1;
             var.sqllen = static_cast<short>(raw.size());
             if (described != SQL_TEXT && described != SQL_VARYING)
@@ -591,7 +591,7 @@ const QVariant& Query::field(const QString& name) const
         return column.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (found == d->columns.cend())
-        throw layerError(QStringLiteral("Field %1 not found").arg(name));
+        throw layerError(QStringLiteral("Поле %1 не найдено").arg(name));
     if (d->current < 0 || d->current >= static_cast<qsizetype>(d->rows.size()))
         return null;
     return d->rows[d->current][found - d->columns.cbegin()];
@@ -628,7 +628,7 @@ qint64 Query::asInt64(const QString& name) const
     default:
         break;
     }
-    throw layerError(QStringLiteral("Field %1 is not an integer").arg(name));
+    throw layerError(QStringLiteral("В поле %1 не целое число").arg(name));
 }
 
 double Query::asDouble(const QString& name) const
@@ -651,7 +651,7 @@ double Query::asDouble(const QString& name) const
     default:
         break;
     }
-    throw layerError(QStringLiteral("Field %1 is not a number").arg(name));
+    throw layerError(QStringLiteral("В поле %1 не число").arg(name));
 }
 
 QString Query::asString(const QString& name) const
@@ -686,7 +686,7 @@ QDate Query::asDate(const QString& name) const
     case QMetaType::QDateTime:
         return value.toDateTime().date();
     default:
-        throw layerError(QStringLiteral("Field %1 is not a date").arg(name));
+        throw layerError(QStringLiteral("В поле %1 не дата").arg(name));
     }
 }
 
@@ -701,7 +701,7 @@ QTime Query::asTime(const QString& name) const
     case QMetaType::QDateTime:
         return value.toDateTime().time();
     default:
-        throw layerError(QStringLiteral("Field %1 is not a time of day").arg(name));
+        throw layerError(QStringLiteral("В поле %1 не время суток").arg(name));
     }
 }
 
@@ -716,7 +716,7 @@ QByteArray Query::asBytes(const QString& name) const
     case QMetaType::QString:
         return encodeText(CodePage::Cp1251, value.toString());
     default:
-        throw layerError(QStringLiteral("Field %1 is not binary").arg(name));
+        throw layerError(QStringLiteral("Поле %1 не двоичное").arg(name));
     }
 }
 

@@ -14,7 +14,7 @@ ServerAccount readServerAccount()
         return account;
     QFile file(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
     if (!file.open(QIODevice::ReadOnly))
-        throw TerminalError(QStringLiteral("No ISC_USER/ISC_PASSWORD and no readable %1").arg(file.fileName()));
+        throw TerminalError(QStringLiteral("Нет ни ISC_USER и ISC_PASSWORD, ни читаемого файла %1").arg(file.fileName()));
     // Shell assignments, the value perhaps quoted.
     static const QRegularExpression assignment(QStringLiteral(R"(^\s*(ISC_USER|ISC_PASSWORD)=(["']?)(.*)\2\s*$)"));
     for (const QByteArray& line : file.readAll().split('\n')) {
@@ -23,7 +23,7 @@ ServerAccount readServerAccount()
             (match.captured(1) == u"ISC_USER" ? account.user : account.password) = match.captured(3);
     }
     if (account.user.isEmpty() || account.password.isEmpty())
-        throw TerminalError(QStringLiteral("No SYSDBA account in %1").arg(file.fileName()));
+        throw TerminalError(QStringLiteral("В %1 нет учётной записи SYSDBA").arg(file.fileName()));
     return account;
 }
 

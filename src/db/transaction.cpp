@@ -27,7 +27,7 @@ Transaction::~Transaction()
 void Transaction::start()
 {
     if (isActive())
-        throw DatabaseError(QStringLiteral("The transaction is already active"), 0);
+        throw DatabaseError(QStringLiteral("Транзакция уже начата"), 0);
     const QByteArray block = transactionParameterBlock(params_);
     // Taken first: it throws when the database is not connected.
     FbHandle* db = database().handle();
@@ -40,7 +40,7 @@ void Transaction::start()
 void Transaction::commit()
 {
     if (!isActive())
-        throw DatabaseError(QStringLiteral("The transaction is not active"), 0);
+        throw DatabaseError(QStringLiteral("Транзакция не начата"), 0);
     closeCursors();
     StatusVector status;
     isc_commit_transaction(status.data(), handle_.get());
@@ -50,7 +50,7 @@ void Transaction::commit()
 void Transaction::rollback()
 {
     if (!isActive())
-        throw DatabaseError(QStringLiteral("The transaction is not active"), 0);
+        throw DatabaseError(QStringLiteral("Транзакция не начата"), 0);
     closeCursors();
     StatusVector status;
     isc_rollback_transaction(status.data(), handle_.get());
@@ -60,7 +60,7 @@ void Transaction::rollback()
 Database& Transaction::database()
 {
     if (!database_)
-        throw DatabaseError(QStringLiteral("The transaction's database no longer exists"), 0);
+        throw DatabaseError(QStringLiteral("Базы данных транзакции больше нет"), 0);
     return *database_;
 }
 

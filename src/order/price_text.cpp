@@ -11,7 +11,7 @@ QString TilePriceTextOf(double price)
     // mantissa of long double holds the product exactly.
     const long double product = static_cast<long double>(price) * 100.0L;
     if (!std::isfinite(product) || std::fabs(product) >= 9.0e18L)
-        throw TerminalError(QStringLiteral("Invalid price %1").arg(price));
+        throw TerminalError(QStringLiteral("Недопустимая цена %1").arg(price));
     const int mode = std::fegetround();
     std::fesetround(FE_TONEAREST);
     const auto cents = static_cast<qint64>(std::nearbyintl(product));

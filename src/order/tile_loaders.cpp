@@ -30,7 +30,7 @@ QPixmap decodeWindowsBitmap(const QByteArray& bytes)
         return QPixmap();
     QImage image;
     if (!bytes.startsWith("BM") || !image.loadFromData(bytes, "BMP"))
-        throw TerminalError(QStringLiteral("Bitmap image is not valid"));
+        throw TerminalError(QStringLiteral("Картинка плитки не в формате BMP"));
     return QPixmap::fromImage(image);
 }
 
@@ -116,7 +116,7 @@ void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const 
     for (; !statement.eof(); statement.next()) {
         const int n = statement.asInt32(QStringLiteral("INTEGER_PARAM"));
         if (n < 1 || n > lastTile)
-            throw TerminalError(QStringLiteral("Tile number %1 is outside the screen").arg(n));
+            throw TerminalError(QStringLiteral("Плитки с номером %1 нет на экране").arg(n));
         const qint64 colour = tileColourValue(statement.asDouble(QStringLiteral("FLOAT_PARAM")));
         const double price = statement.asDouble(QStringLiteral("CENA"));
         TilePriceText[n] = TilePriceTextOf(price);

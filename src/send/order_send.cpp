@@ -82,7 +82,7 @@ double shownTotal(const QString& text)
     bool ok = false;
     const double value = QLocale().toDouble(text, &ok);
     if (!ok)
-        throw TerminalError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw TerminalError(QStringLiteral("Сумма «%1» не число.").arg(text));
     return value;
 }
 
@@ -186,7 +186,7 @@ void TForm_Main::BtnKassaClick()
     // Text the database's code page cannot hold is refused before anything
     // is asked or drawn, so the note can be corrected and nothing is lost.
     const QString note = Form_Info->Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-    encodeTextExactly(CodePage::Cp1251, note);
+    encodeTextExactly(CodePage::Cp1251, note, Form_Info->windowTitle());
 
     if (unconfirmedSend && !settleUnconfirmedSend())
         return;

@@ -19,7 +19,7 @@ QByteArray encodeText(CodePage page, const QString& text, bool* lossless)
 {
     QStringEncoder encoder(codecName(page));
     if (!encoder.isValid())
-        throw TerminalError(QStringLiteral("Code page %1 is not available").arg(QLatin1String(codecName(page))));
+        throw TerminalError(QStringLiteral("Кодировка %1 недоступна.").arg(QLatin1String(codecName(page))));
     QByteArray bytes = encoder.encode(text);
     if (lossless)
         *lossless = !encoder.hasError();
@@ -37,12 +37,13 @@ QByteArray encodeText(CodePage page, const QString& text, bool* lossless)
     return bytes;
 }
 
-QByteArray encodeTextExactly(CodePage page, const QString& text)
+QByteArray encodeTextExactly(CodePage page, const QString& text, const QString& field)
 {
     bool lossless = true;
     QByteArray bytes = encodeText(page, text, &lossless);
     if (lossless)
         return bytes;
+    const QString pageName = page == CodePage::Cp1251 ? QStringLiteral("1251") : QStringLiteral("866");
     // Find the first character that does not survive, to name it.
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -50,17 +51,19 @@ QByteArray encodeTextExactly(CodePage page, const QString& text)
         bool ok = true;
         encodeText(page, piece, &ok);
         if (!ok)
-            throw TerminalError(QStringLiteral("The character \"%1\" cannot be stored in code page %2.")
-                                    .arg(piece, page == CodePage::Cp1251 ? QStringLiteral("1251") : QStringLiteral("866")));
+            throw TerminalError(field.isEmpty()
+                                    ? QStringLiteral("Символ «%1» нельзя сохранить в кодировке %2.").arg(piece, pageName)
+                                    : QStringLiteral("Поле «%1»: символ «%2» нельзя сохранить в кодировке %3. Уберите его и повторите.")
+                                          .arg(field, piece, pageName));
         i += length;
     }
-    throw TerminalError(QStringLiteral("The text cannot be stored in the code page."));
+    throw TerminalError(QStringLiteral("Текст нельзя сохранить в кодировке %1.").arg(pageName));
 }
 
 QString decodeText(CodePage page, const QByteArray& bytes)
 {
     QStringDecoder decoder(codecName(page));
     if (!decoder.isValid())
-        throw TerminalError(QStringLiteral("Code page %1 is not available").arg(QLatin1String(codecName(page))));
+        throw TerminalError(QStringLiteral("Кодировка %1 недоступна.").arg(QLatin1String(codecName(page))));
     return decoder.decode(bytes);
 }

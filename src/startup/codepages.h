@@ -12,7 +12,8 @@ enum class CodePage { Cp1251, Cp866 };
 QByteArray encodeText(CodePage page, const QString& text, bool* lossless = nullptr);
 
 // Encodes text that must survive unchanged; throws TerminalError naming the
-// first character the code page lacks.
-QByteArray encodeTextExactly(CodePage page, const QString& text);
+// first character the code page lacks and, when given, the field the person
+// typed it in.
+QByteArray encodeTextExactly(CodePage page, const QString& text, const QString& field = QString());
 
 QString decodeText(CodePage page, const QByteArray& bytes);

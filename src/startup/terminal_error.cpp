@@ -8,7 +8,7 @@ FileError FileError::fromErrno(int error, const QString& path)
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        text = QStringLiteral("File not found");
+        text = QStringLiteral("Файл не найден");
         break;
     case EACCES:
     case EPERM:
@@ -17,14 +17,14 @@ FileError FileError::fromErrno(int error, const QString& path)
         break;
     case ENOSPC:
     case EDQUOT:
-        text = QStringLiteral("Disk full");
+        text = QStringLiteral("Диск переполнен");
         break;
     case EMFILE:
     case ENFILE:
-        text = QStringLiteral("Too many open files");
+        text = QStringLiteral("Открыто слишком много файлов");
         break;
     case ENAMETOOLONG:
-        text = QStringLiteral("Invalid filename");
+        text = QStringLiteral("Недопустимое имя файла");
         break;
     default:
         text = QStringLiteral("I/O error %1").arg(error);

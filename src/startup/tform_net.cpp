@@ -2,12 +2,14 @@
 
 #include "order/tform_main.h"
 #include "startup/application.h"
+#include "startup/codepages.h"
 #include "startup/design.h"
 #include "startup/environment.h"
 #include "startup/file_io.h"
 #include "startup/forms.h"
 #include "startup/interaction.h"
 #include "startup/settings_files.h"
+#include "startup/terminal_error.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -228,9 +230,22 @@ bool TForm_Net::networkInputValid()
     return true;
 }
 
+bool TForm_Net::pathStorable()
+{
+    // Net.txt holds the path in code page 1251.
+    try {
+        encodeTextExactly(CodePage::Cp1251, E_Path->text(), QStringLiteral("Путь к базе данных"));
+    } catch (const TerminalError& e) {
+        return refuse(e.message(), E_Path);
+    }
+    return true;
+}
+
 void TForm_Net::BtnOKClick()
 {
     const QString netFile = programFile(QLatin1String(NetFileName));
+    if (!pathStorable())
+        return;
     if (modeIndex() == 0) {
         if (!localInputValid())
             return;

@@ -63,5 +63,7 @@ private:
     bool refuse(const QString& message, QLineEdit* edit);
     bool localInputValid();
     bool networkInputValid();
+    // The path can be written to Net.txt; otherwise it is refused.
+    bool pathStorable();
     void finish();
 };

@@ -193,8 +193,8 @@ TEST_F(StartUpFaults, ProgramFolderThatCannotBeWrittenEndsTheProgram)
     writeWholeFile(folder.path(), "not a folder");
     const Ending ending = start();
     expectEnding(ending,
-                 fileErrors({QStringLiteral("File not found: ") + programFile(QStringLiteral("Kassa.dbf")),
-                             QStringLiteral("File not found: ") + programFile(QStringLiteral("Net.txt"))}),
+                 fileErrors({QStringLiteral("Файл не найден: ") + programFile(QStringLiteral("Kassa.dbf")),
+                             QStringLiteral("Файл не найден: ") + programFile(QStringLiteral("Net.txt"))}),
                  "program folder is a file");
     QFile::remove(folder.path());
 }
@@ -225,8 +225,8 @@ TEST_F(LocalTableFaultsWhileRunning, TilePressShowsTheErrorAndTheProgramGoesOn)
         // The order table writes its whole header back with the row.
         {"emptied", [&] { overwrite({}); }, QString()},
         {"random bytes", [&] { overwrite(randomBytes(4096)); },
-         QStringLiteral("The column CENA of the table ") + kassa + QStringLiteral(" holds no number: ")},
-        {"removed", [&] { QFile::remove(kassa); }, QStringLiteral("File not found: ") + kassa},
+         QStringLiteral("В столбце CENA таблицы ") + kassa + QStringLiteral(" не число: ")},
+        {"removed", [&] { QFile::remove(kassa); }, QStringLiteral("Файл не найден: ") + kassa},
         {"a folder", [&] {
              QFile::remove(kassa);
              QDir().mkdir(kassa);

@@ -64,17 +64,17 @@ TEST(DbfBadInput, DamagedHeadersAreRefusedWithAClearMessage)
         {"empty file", QByteArray(), "Invalid DBF file."},
         {"truncated prefix", image().left(20), "Invalid DBF file."},
         {"foreign version byte", withByte(image(), 0, 0x30), "Invalid DBF file."},
-        {"truncated header", image().left(150), "the header length 193 does not fit the file"},
-        {"header length 0", withByte(withByte(image(), 8, 0), 9, 0), "the header length 0 does not fit the file"},
-        {"header length beyond the file", withByte(image(), 9, 0x10), "the header length 4289 does not fit the file"},
-        {"record length 0", withByte(withByte(image(), 10, 0), 11, 0), "the record length 0 is too small"},
-        {"no end byte", withByte(image(), 192, ' '), "the column descriptors have no end mark"},
-        {"header cut before the end byte", withByte(image(), 8, char(192)), "the column descriptors have no end mark"},
-        {"no columns", withByte(image(), 32, 0x0D), "it has no columns"},
-        {"columns longer than the record", nameLength255, "the columns do not fit the record length 216"},
-        {"record length too short", withByte(image(), 10, 100), "the columns do not fit the record length 100"},
-        {"date column", withByte(image(), 32 + 11, 'D'), "column KOD has the unsupported type 44"},
-        {"column of length 0", withByte(image(), 32 + 16, 0), "column KOD has no length"},
+        {"truncated header", image().left(150), "длина заголовка 193 не соответствует файлу"},
+        {"header length 0", withByte(withByte(image(), 8, 0), 9, 0), "длина заголовка 0 не соответствует файлу"},
+        {"header length beyond the file", withByte(image(), 9, 0x10), "длина заголовка 4289 не соответствует файлу"},
+        {"record length 0", withByte(withByte(image(), 10, 0), 11, 0), "длина записи 0 слишком мала"},
+        {"no end byte", withByte(image(), 192, ' '), "у описаний столбцов нет метки конца"},
+        {"header cut before the end byte", withByte(image(), 8, char(192)), "у описаний столбцов нет метки конца"},
+        {"no columns", withByte(image(), 32, 0x0D), "в ней нет столбцов"},
+        {"columns longer than the record", nameLength255, "столбцы не помещаются в длину записи 216"},
+        {"record length too short", withByte(image(), 10, 100), "столбцы не помещаются в длину записи 100"},
+        {"date column", withByte(image(), 32 + 11, 'D'), "у столбца KOD неподдерживаемый тип 44"},
+        {"column of length 0", withByte(image(), 32 + 16, 0), "у столбца KOD нулевая длина"},
     };
     TableFolder folder;
     for (const Case& c : cases) {
@@ -84,7 +84,7 @@ TEST(DbfBadInput, DamagedHeadersAreRefusedWithAClearMessage)
             if (QByteArray(c.message) == "Invalid DBF file.")
                 EXPECT_EQ(message, QStringLiteral("Invalid DBF file.")) << c.what;
             else
-                EXPECT_EQ(message, QStringLiteral("The table %1 is damaged: %2.").arg(path, QLatin1String(c.message)))
+                EXPECT_EQ(message, QStringLiteral("Таблица %1 повреждена: %2.").arg(path, QString::fromUtf8(c.message)))
                     << c.what;
             EXPECT_EQ(folder.read(), c.bytes) << c.what;
         }
@@ -101,10 +101,10 @@ TEST(DbfBadInput, FilesThatCannotBeOpenedGiveTheFileError)
         QString message;
     };
     const Case cases[] = {
-        {folder.path(QStringLiteral("missing.dbf")), QStringLiteral("File not found: ")},
-        {folder.path(QStringLiteral("missing/Kassa.dbf")), QStringLiteral("File not found: ")},
+        {folder.path(QStringLiteral("missing.dbf")), QStringLiteral("Файл не найден: ")},
+        {folder.path(QStringLiteral("missing/Kassa.dbf")), QStringLiteral("Файл не найден: ")},
         {folder.path(QStringLiteral("folder.dbf")), QStringLiteral("I/O error 21: ")},
-        {QString(), QStringLiteral("File not found: ")},
+        {QString(), QStringLiteral("Файл не найден: ")},
     };
     for (const Case& c : cases) {
         for (const bool readOnly : {true, false}) {
@@ -121,21 +121,25 @@ TEST(DbfBadInput, FilesThatCannotBeOpenedGiveTheFileError)
 
 TEST(DbfBadInput, NumbersThatAreNoNumbersGiveAClearError)
 {
-    TableFolder folder;
-    QByteArray bytes = image();
-    bytes.chop(1);
-    bytes += QByteArray(" ") + QByteArray(17, ' ') + "1x5" + QByteArray(150, ' ') + QByteArray(15, ' ') + "abcde"
-        + QByteArray(45, ' ') + '\x1A';
-    LocalTable table;
-    openTable(table, folder.write(bytes), true);
-    EXPECT_THROW(table.asInteger(QStringLiteral("KOD")), TerminalError);
-    try {
-        table.asDouble(QStringLiteral("CENA"));
-        ADD_FAILURE() << "read a number";
-    } catch (const TerminalError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The column CENA of the table %1 holds no number: \"abcde\".").arg(table.path()));
+    // Only digits with a point and a sign are numbers in a dBase column: a
+    // comma, words, exponents and the names of infinities are not.
+    for (const char* text : {"abcde", "12,5", "nan", "inf", "-inf", "1e3", "0x1A", "."}) {
+        TableFolder folder;
+        QByteArray bytes = image();
+        bytes.chop(1);
+        const QByteArray cena = QByteArray(text).rightJustified(20, ' ');
+        bytes += QByteArray(" ") + QByteArray(17, ' ') + "1x5" + QByteArray(150, ' ') + cena + QByteArray(45, ' ') + '\x1A';
+        LocalTable table;
+        openTable(table, folder.write(bytes), true);
+        EXPECT_THROW(table.asInteger(QStringLiteral("KOD")), TerminalError) << text;
+        try {
+            table.asDouble(QStringLiteral("CENA"));
+            ADD_FAILURE() << "read a number from " << text;
+        } catch (const TerminalError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("В столбце CENA таблицы %1 не число: «%2».").arg(table.path(), QLatin1String(text)));
+        }
+        EXPECT_EQ(table.asText(QStringLiteral("CENA")), QLatin1String(text));
     }
-    EXPECT_EQ(table.asText(QStringLiteral("CENA")), QStringLiteral("abcde"));
 }
 
 TEST(DbfBadInput, RandomAndMutatedBytesNeverCrash)

@@ -260,7 +260,7 @@ TEST(LocalTablePrepare, WriteFailureStopsBeforeTheRemainingViews)
         PrepareLocalTables(dir + QStringLiteral("missing/"), kassa, count, menu);
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("File not found: "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл не найден: "))) << e.message().toStdString();
     }
     EXPECT_FALSE(kassa.isOpen());
     EXPECT_FALSE(menu.isOpen());

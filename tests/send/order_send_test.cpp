@@ -256,7 +256,8 @@ TEST_F(OrderSend, TextTheDatabaseCannotHoldIsRefusedAndKept)
     answerSend();
     click(Form_Main->BtnKassa);
     ASSERT_EQ(ui.errors().size(), 1);
-    EXPECT_TRUE(ui.errors()[0].contains(QStringLiteral("\U0001F600"))) << ui.errors()[0].toStdString();
+    EXPECT_EQ(ui.errors()[0], QStringLiteral("Поле «Информация о заказе»: символ «\U0001F600» нельзя сохранить в кодировке 1251. "
+                                             "Уберите его и повторите."));
     EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("без сахара \U0001F600"));
     EXPECT_EQ(orderRows(), QStringList {"101 x 1"});
     EXPECT_EQ(keysDrawn(), before);

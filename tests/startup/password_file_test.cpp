@@ -70,7 +70,7 @@ TEST(PasswordFile, WrittenFileReadsBackAndMissingFileIsAFileError)
         readPasswordFile(keystream, folder.filePath(QStringLiteral("missing.txt")));
         FAIL() << "no error for a missing file";
     } catch (const FileError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("File not found"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл не найден"))) << e.message().toStdString();
     }
 }
 

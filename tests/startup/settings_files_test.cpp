@@ -105,8 +105,8 @@ TEST_F(SettingsFiles, FileLayerErrorsCarryTheStandardText)
     };
     const QString missing = path("missing/Net.txt");
     const Case cases[] = {
-        {[&] { readTextLines(path("Net.txt")); }, "File not found"},
-        {[&] { writeLastLogin(missing, "x"); }, "File not found"},
+        {[&] { readTextLines(path("Net.txt")); }, "Файл не найден"},
+        {[&] { writeLastLogin(missing, "x"); }, "Файл не найден"},
         // The proc file system refuses new files even to root.
         {[&] { writeLastLogin(QStringLiteral("/proc/Name.txt"), "x"); }, ""},
     };
@@ -115,7 +115,7 @@ TEST_F(SettingsFiles, FileLayerErrorsCarryTheStandardText)
             c.action();
             ADD_FAILURE() << "no error, expected " << c.text;
         } catch (const FileError& e) {
-            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.text))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.text))) << e.message().toStdString();
         }
     }
 }

@@ -125,9 +125,9 @@ TEST_F(StartUp, FailedCreationStepIsShownAndTheOtherWindowsAreStillCreated)
     ASSERT_TRUE(folder.remove());
     startProgram();
     ASSERT_EQ(ui.errors().size(), 2);
-    EXPECT_TRUE(ui.errors()[0].startsWith(QStringLiteral("File not found: ")) && ui.errors()[0].endsWith(QStringLiteral("Kassa.dbf")))
+    EXPECT_TRUE(ui.errors()[0].startsWith(QStringLiteral("Файл не найден: ")) && ui.errors()[0].endsWith(QStringLiteral("Kassa.dbf")))
         << ui.errors()[0].toStdString();
-    EXPECT_TRUE(ui.errors()[1].startsWith(QStringLiteral("File not found: ")) && ui.errors()[1].endsWith(QStringLiteral("Net.txt")))
+    EXPECT_TRUE(ui.errors()[1].startsWith(QStringLiteral("Файл не найден: ")) && ui.errors()[1].endsWith(QStringLiteral("Net.txt")))
         << ui.errors()[1].toStdString();
     EXPECT_NE(Form_Base, nullptr);
     EXPECT_TRUE(programEndRequested());

@@ -156,6 +156,22 @@ TEST_F(ConnectionSettings, DefaultsFollowedByCancelLeaveNetTxtUnchanged)
     EXPECT_FALSE(programEndRequested());
 }
 
+TEST_F(ConnectionSettings, APathNetTxtCannotHoldIsRefusedInTheField)
+{
+    const QString path = programFile(QStringLiteral("база \U0001F355 кафе.fdb"));
+    writeWholeFile(path, "x");
+    const QByteArray before = netTxt();
+    open();
+    Form_Net->RadioGroup1Items[0]->click();
+    Form_Net->E_Path->setText(path);
+    Form_Net->BtnOK->click();
+    EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Поле «Путь к базе данных»: символ «\U0001F355» нельзя сохранить в кодировке 1251. "
+                                                         "Уберите его и повторите.")});
+    EXPECT_EQ(netTxt(), before);
+    EXPECT_TRUE(Form_Net->isVisible());
+    EXPECT_FALSE(programEndRequested());
+}
+
 TEST_F(ConnectionSettings, PathPickedWithTheFileDialog)
 {
     open();

@@ -126,6 +126,22 @@ std::optional<qint64> integerPart(double value)
 
 std::optional<double> parseNumber(const QByteArray& text)
 {
+    // A dBase number: a sign, digits and at most one point. Exponents and
+    // the names of infinities and NaN, which the conversion below takes, are
+    // no numbers here: a quantity of "nan" would become the order's total.
+    int digits = 0;
+    int points = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else if (!(i == 0 && (c == '-' || c == '+')))
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1)
+        return std::nullopt;
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok)

@@ -19,7 +19,7 @@ unsigned little16(const QByteArray& bytes, qsizetype at)
 
 [[noreturn]] void damaged(const QString& path, const QString& reason)
 {
-    throw TerminalError(QStringLiteral("The table %1 is damaged: %2.").arg(path, reason));
+    throw TerminalError(QStringLiteral("Таблица %1 повреждена: %2.").arg(path, reason));
 }
 
 DbfColumn readDescriptor(const QByteArray& bytes, qsizetype at, int offset, const QString& path)
@@ -33,10 +33,10 @@ DbfColumn readDescriptor(const QByteArray& bytes, qsizetype at, int offset, cons
     column.decimals = static_cast<int>(byteAt(bytes, at + 17));
     column.offset = offset;
     if (column.type != 'C' && column.type != 'N' && column.type != 'F')
-        damaged(path, QStringLiteral("column %1 has the unsupported type %2")
+        damaged(path, QStringLiteral("у столбца %1 неподдерживаемый тип %2")
                           .arg(column.name, QString::number(byteAt(bytes, at + 11), 16)));
     if (column.length == 0)
-        damaged(path, QStringLiteral("column %1 has no length").arg(column.name));
+        damaged(path, QStringLiteral("у столбца %1 нулевая длина").arg(column.name));
     return column;
 }
 
@@ -66,30 +66,30 @@ DbfHeader parseDbfHeader(const QByteArray& file, const QString& path)
     header.headerLength = static_cast<int>(little16(file, 8));
     header.recordLength = static_cast<int>(little16(file, 10));
     if (header.headerLength <= dbf::HeaderPrefixLength || header.headerLength > file.size())
-        damaged(path, QStringLiteral("the header length %1 does not fit the file").arg(header.headerLength));
+        damaged(path, QStringLiteral("длина заголовка %1 не соответствует файлу").arg(header.headerLength));
     if (header.recordLength < 2)
-        damaged(path, QStringLiteral("the record length %1 is too small").arg(header.recordLength));
+        damaged(path, QStringLiteral("длина записи %1 слишком мала").arg(header.recordLength));
     header.bytes = file.left(header.headerLength);
     header.recordCount = (file.size() - header.headerLength) / header.recordLength;
     if (header.recordCount > std::numeric_limits<quint32>::max())
-        damaged(path, QStringLiteral("it holds more records than its header can count"));
+        damaged(path, QStringLiteral("записей больше, чем может учесть заголовок"));
     header.codePage = byteAt(file, 29) == dbf::LanguageCp866 ? CodePage::Cp866 : CodePage::Cp1251;
 
     int offset = 1;
     for (qsizetype at = dbf::HeaderPrefixLength;; at += dbf::DescriptorLength) {
         if (at >= header.headerLength)
-            damaged(path, QStringLiteral("the column descriptors have no end mark"));
+            damaged(path, QStringLiteral("у описаний столбцов нет метки конца"));
         if (file.at(at) == dbf::HeaderEnd)
             break;
         if (at + dbf::DescriptorLength > header.headerLength)
-            damaged(path, QStringLiteral("the column descriptors have no end mark"));
+            damaged(path, QStringLiteral("у описаний столбцов нет метки конца"));
         DbfColumn column = readDescriptor(file, at, offset, path);
         offset += column.length;
         if (offset > header.recordLength)
-            damaged(path, QStringLiteral("the columns do not fit the record length %1").arg(header.recordLength));
+            damaged(path, QStringLiteral("столбцы не помещаются в длину записи %1").arg(header.recordLength));
         header.columns.push_back(std::move(column));
     }
     if (header.columns.empty())
-        damaged(path, QStringLiteral("it has no columns"));
+        damaged(path, QStringLiteral("в ней нет столбцов"));
     return header;
 }

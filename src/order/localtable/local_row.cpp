@@ -16,7 +16,7 @@ qint64 LocalRow::asInteger(const QString& column) const
     if (const auto* handler = table_->calculatedColumn(column)) {
         const std::optional<qint64> value = dbf::integerPart((*handler)(*this));
         if (!value)
-            throw TerminalError(QStringLiteral("The column %1 of the table %2 is no integer.").arg(column, table_->path()));
+            throw TerminalError(QStringLiteral("В столбце %1 таблицы %2 не целое число.").arg(column, table_->path()));
         return *value;
     }
     const DbfColumn& field = stored(column);
@@ -71,7 +71,7 @@ const DbfColumn& LocalRow::stored(const QString& column) const
 {
     if (const DbfColumn* field = table_->storedColumn(column))
         return *field;
-    throw TerminalError(QStringLiteral("The table %1 has no column %2.").arg(table_->path(), column));
+    throw TerminalError(QStringLiteral("В таблице %1 нет столбца %2.").arg(table_->path(), column));
 }
 
 QByteArray LocalRow::numberText(const DbfColumn& column) const
@@ -81,6 +81,6 @@ QByteArray LocalRow::numberText(const DbfColumn& column) const
 
 void LocalRow::notANumber(const DbfColumn& column) const
 {
-    throw TerminalError(QStringLiteral("The column %1 of the table %2 holds no number: \"%3\".")
+    throw TerminalError(QStringLiteral("В столбце %1 таблицы %2 не число: «%3».")
                             .arg(column.name, table_->path(), QString::fromLatin1(numberText(column))));
 }

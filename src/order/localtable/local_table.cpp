@@ -114,7 +114,7 @@ void LocalTable::setCurrentRow(int row)
 {
     requireOpen();
     if (row < 0 || row >= LiveRowCount())
-        throw TerminalError(QStringLiteral("The table %1 has no row %2.").arg(path_).arg(row + 1));
+        throw TerminalError(QStringLiteral("В таблице %1 нет строки %2.").arg(path_).arg(row + 1));
     finishPendingChange();
     moveTo(row, false, false);
 }
@@ -125,7 +125,7 @@ LocalRow LocalTable::current() const
     if (state_ != State::Browse)
         return LocalRow(*this, buffer_.constData());
     if (current_ < 0)
-        throw TerminalError(QStringLiteral("The table %1 has no current row.").arg(path_));
+        throw TerminalError(QStringLiteral("В таблице %1 нет текущей строки.").arg(path_));
     return row(current_);
 }
 
@@ -133,7 +133,7 @@ LocalRow LocalTable::row(int liveRow) const
 {
     requireOpen();
     if (liveRow < 0 || liveRow >= LiveRowCount())
-        throw TerminalError(QStringLiteral("The table %1 has no row %2.").arg(path_).arg(liveRow + 1));
+        throw TerminalError(QStringLiteral("В таблице %1 нет строки %2.").arg(path_).arg(liveRow + 1));
     return LocalRow(*this, record(live_[liveRow]));
 }
 
@@ -152,7 +152,7 @@ void LocalTable::edit()
         return;
     finishPendingChange();
     if (current_ < 0)
-        throw TerminalError(QStringLiteral("The table %1 has no current row.").arg(path_));
+        throw TerminalError(QStringLiteral("В таблице %1 нет текущей строки.").arg(path_));
     buffer_ = QByteArray(record(live_[current_]), header_.recordLength);
     state_ = State::Edit;
 }
@@ -161,7 +161,7 @@ void LocalTable::setInteger(const QString& column, qint64 value)
 {
     const DbfColumn& field = assignable(column);
     if (field.type == 'C')
-        throw TerminalError(QStringLiteral("The column %1 holds text, not numbers.").arg(field.name));
+        throw TerminalError(QStringLiteral("В столбце %1 текст, а не числа.").arg(field.name));
     const std::optional<QByteArray> text = field.decimals == 0
         ? dbf::encodeInteger(value, field.length)
         : dbf::encodeFixed(static_cast<double>(value), field.length, field.decimals);
@@ -174,7 +174,7 @@ void LocalTable::setDouble(const QString& column, double value)
 {
     const DbfColumn& field = assignable(column);
     if (field.type == 'C')
-        throw TerminalError(QStringLiteral("The column %1 holds text, not numbers.").arg(field.name));
+        throw TerminalError(QStringLiteral("В столбце %1 текст, а не числа.").arg(field.name));
     const std::optional<QByteArray> text = dbf::encodeFixed(value, field.length, field.decimals);
     if (!text)
         doesNotFit(field, QString::number(value, 'g', 17));
@@ -185,7 +185,7 @@ void LocalTable::setText(const QString& column, const QString& value)
 {
     const DbfColumn& field = assignable(column);
     if (field.type != 'C')
-        throw TerminalError(QStringLiteral("The column %1 holds numbers, not text.").arg(field.name));
+        throw TerminalError(QStringLiteral("В столбце %1 числа, а не текст.").arg(field.name));
     putField(field, dbf::encodeCharacter(encodeText(header_.codePage, value), field.length));
 }
 
@@ -236,7 +236,7 @@ void LocalTable::deleteRow()
     }
     cancel();
     if (current_ < 0)
-        throw TerminalError(QStringLiteral("The table %1 has no current row.").arg(path_));
+        throw TerminalError(QStringLiteral("В таблице %1 нет текущей строки.").arg(path_));
     const qint64 number = live_[current_];
     QByteArray deleted(record(number), header_.recordLength);
     deleted[0] = dbf::DeletedFlag;
@@ -274,21 +274,21 @@ const LocalTable::CalcHandler* LocalTable::calculatedColumn(const QString& name)
 void LocalTable::requireOpen() const
 {
     if (!isOpen())
-        throw TerminalError(QStringLiteral("The table %1 is not open.").arg(path_));
+        throw TerminalError(QStringLiteral("Таблица %1 не открыта.").arg(path_));
 }
 
 void LocalTable::requireWritable() const
 {
     requireOpen();
     if (!writable_)
-        throw TerminalError(QStringLiteral("The table %1 is open read-only.").arg(path_));
+        throw TerminalError(QStringLiteral("Таблица %1 открыта только для чтения.").arg(path_));
 }
 
 void LocalTable::requireChanging() const
 {
     requireOpen();
     if (state_ == State::Browse)
-        throw TerminalError(QStringLiteral("The table %1 is not being changed.").arg(path_));
+        throw TerminalError(QStringLiteral("Таблица %1 не редактируется.").arg(path_));
 }
 
 const DbfColumn& LocalTable::assignable(const QString& name) const
@@ -296,7 +296,7 @@ const DbfColumn& LocalTable::assignable(const QString& name) const
     requireChanging();
     if (const DbfColumn* column = storedColumn(name))
         return *column;
-    throw TerminalError(QStringLiteral("The table %1 has no stored column %2.").arg(path_, name));
+    throw TerminalError(QStringLiteral("В таблице %1 нет хранимого столбца %2.").arg(path_, name));
 }
 
 void LocalTable::putField(const DbfColumn& column, const QByteArray& field)
@@ -306,7 +306,7 @@ void LocalTable::putField(const DbfColumn& column, const QByteArray& field)
 
 void LocalTable::doesNotFit(const DbfColumn& column, const QString& value) const
 {
-    throw TerminalError(QStringLiteral("The value %1 does not fit the column %2 of the table %3.")
+    throw TerminalError(QStringLiteral("Значение %1 не помещается в столбец %2 таблицы %3.")
                             .arg(value, column.name, path_));
 }
 
