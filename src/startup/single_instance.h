@@ -17,11 +17,13 @@ public:
     ~SingleInstanceGuard();
 
     // False when another copy holds the lock. A lock file that cannot be
-    // made does not stop the terminal, as the guard then has nothing to say.
+    // made, or that is a link or another user's, does not stop the
+    // terminal, as the guard then has nothing to say.
     bool isFirst() const { return !anotherRuns_; }
 
-    // $XDG_RUNTIME_DIR/one_inst_memfile_tolm_zakaz, or a per-user file in
-    // the temporary folder when there is no runtime folder.
+    // $XDG_RUNTIME_DIR/one_inst_memfile_tolm_zakaz, or the same name in a
+    // folder of the user's own in the temporary folder when there is no
+    // runtime folder.
     static QString defaultLockPath();
 
 private:

@@ -10,7 +10,9 @@ TerminalDialog::TerminalDialog(const QString& title, TitleButtons buttons)
     if (buttons == TitleButtons::CloseOnly)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
-    setWindowTitle(title);
+    // Window systems caption a window whose title is empty with the
+    // program's name; a blank title stays blank.
+    setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
 }
 
 void TerminalDialog::setDesignedSize(int width, int height)

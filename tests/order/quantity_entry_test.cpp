@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -105,7 +106,10 @@ TEST_F(QuantityEntry, KeysLieAtTheirPlacesAndTheDialogScales)
         }
     }
     EXPECT_EQ(Form_Klava->size(), QSize(233, 225));
-    EXPECT_EQ(Form_Klava->windowTitle(), QString());
+    // No caption: blank rather than empty, which window systems fill with the program's name.
+    Form_Klava->show();
+    EXPECT_EQ(Form_Klava->windowHandle()->title(), QStringLiteral(" "));
+    Form_Klava->hide();
     EXPECT_TRUE(Form_Klava->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(Form_Klava->BitBtn12->icon().isNull());
     EXPECT_FALSE(Form_Klava->BitBtn13->icon().isNull());

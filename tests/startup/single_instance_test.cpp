@@ -2,8 +2,12 @@
 // at once, and a killed first copy does not block the next start.
 #include "startup/single_instance.h"
 
+#include "startup/file_io.h"
+
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -103,4 +107,45 @@ TEST(SingleInstanceGuard, HoldsTheLockUntilDestroyed)
     }
     SingleInstanceGuard again(path);
     EXPECT_TRUE(again.isFirst());
+}
+
+TEST(SingleInstanceGuard, ALockThatIsALinkOrAnotherUsersFileIsNotTaken)
+{
+    QTemporaryDir folder;
+    const QString planted = folder.filePath(QStringLiteral("planted"));
+    SingleInstanceGuard holder(planted);
+    ASSERT_TRUE(holder.isFirst());
+    // A link to a file whose lock is held: not followed, so it keeps nothing from starting.
+    const QString link = folder.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(planted, link));
+    EXPECT_TRUE(SingleInstanceGuard(link).isFirst());
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Giving a file to another user takes root";
+    // Another user's file, locked by its owner: not taken either.
+    const QString foreign = folder.filePath(QStringLiteral("foreign"));
+    writeWholeFile(foreign, QByteArray());
+    ASSERT_EQ(::chown(foreign.toLocal8Bit().constData(), 65534, 65534), 0);
+    const int held = ::open(foreign.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(SingleInstanceGuard(foreign).isFirst());
+    ::close(held);
+}
+
+TEST(SingleInstanceGuard, WithoutARuntimeFolderTheLockLiesInAFolderOfTheUsersOwn)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString path = SingleInstanceGuard::defaultLockPath();
+    if (!saved.isNull())
+        qputenv("XDG_RUNTIME_DIR", saved);
+    const QString folder = QFileInfo(path).absolutePath();
+    EXPECT_EQ(folder, QDir::tempPath() + QStringLiteral("/order-terminal-%1").arg(::getuid()));
+    {
+        SingleInstanceGuard guard(path);
+        EXPECT_TRUE(guard.isFirst());
+    }
+    EXPECT_EQ(QFileInfo(folder).permissions() & QFileDevice::Permissions(0x7077),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
