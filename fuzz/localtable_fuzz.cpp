@@ -3,7 +3,7 @@
 // TerminalError; anything else, or a bad memory access, is a finding.
 #include "fuzz_input.h"
 #include "order/localtable/local_table.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QByteArray>
 #include <QString>

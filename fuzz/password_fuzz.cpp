@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as psw.txt and as its inner layer. Opening them
 // must not fail at all, and any bytes formed into a password file must
 // read back as the same password.
-#include "startup/keystream.h"
-#include "startup/password_file.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // rules of Net.txt and as the last login may fail only with TerminalError,
 // and what was read must read back the same after it is written again.
 #include "fuzz_input.h"
-#include "startup/settings_files.h"
-#include "startup/terminal_error.h"
+#include "common/settings_files.h"
+#include "common/terminal_error.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // Program entry: the single-instance guard, the windows in their fixed
 // order, then the event loop until the main window closes.
 #include "db/termination_signals.h"
-#include "startup/application.h"
-#include "startup/environment.h"
+#include "ui/application.h"
+#include "ui/environment.h"
 #include "startup/forms.h"
-#include "startup/interaction.h"
-#include "startup/single_instance.h"
+#include "ui/interaction.h"
+#include "common/single_instance.h"
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,5 @@
 // Test entry: the Qt application on the offscreen platform, then GoogleTest.
-#include "startup/application.h"
+#include "ui/application.h"
 
 #include <gtest/gtest.h>
 

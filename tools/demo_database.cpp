@@ -11,7 +11,7 @@
 #include "db/query.h"
 #include "db/server_account.h"
 #include "db/transaction.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QBuffer>
 #include <QColor>

@@ -6,10 +6,10 @@
 //
 // The password is never an argument, where every user's process list would
 // show it; typed at a terminal, it is not echoed.
-#include "startup/codepages.h"
-#include "startup/keystream.h"
-#include "startup/password_file.h"
-#include "startup/terminal_error.h"
+#include "common/codepages.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
+#include "common/terminal_error.h"
 
 #include <QString>
 #include <cstdio>

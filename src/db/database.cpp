@@ -5,7 +5,7 @@
 #include "db/query.h"
 #include "db/sql_text.h"
 #include "db/transaction.h"
-#include "startup/codepages.h"
+#include "common/codepages.h"
 
 #include <ibase.h>
 

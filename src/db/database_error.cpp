@@ -1,6 +1,6 @@
 #include "db/database_error.h"
 
-#include "startup/codepages.h"
+#include "common/codepages.h"
 
 #include <QStringList>
 #include <ibase.h>

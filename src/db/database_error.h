@@ -2,7 +2,7 @@
 // message text, and the one place that turns a status vector into one.
 #pragma once
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <algorithm>
 #include <array>

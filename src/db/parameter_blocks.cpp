@@ -1,7 +1,7 @@
 #include "db/parameter_blocks.h"
 
 #include "db/database_error.h"
-#include "startup/codepages.h"
+#include "common/codepages.h"
 
 #include <ibase.h>
 

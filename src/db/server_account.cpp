@@ -1,6 +1,6 @@
 #include "db/server_account.h"
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

@@ -1,6 +1,6 @@
 #include "history/desktop_opener.h"
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -2,13 +2,13 @@
 // dates, read from the restaurant database.
 #include "order/tform_main.h"
 
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "history/tform_period.h"
 #include "history/tform_status.h"
-#include "startup/environment.h"
+#include "ui/environment.h"
 #include "startup/forms.h"
-#include "startup/interaction.h"
-#include "startup/program_state.h"
+#include "ui/interaction.h"
+#include "ui/program_state.h"
 
 #include <QDateEdit>
 

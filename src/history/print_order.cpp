@@ -7,7 +7,7 @@
 #include "order/localtable/prepare_local_tables.h"
 #include "send/tform_info.h"
 #include "startup/forms.h"
-#include "startup/program_state.h"
+#include "ui/program_state.h"
 
 #include <QPlainTextEdit>
 

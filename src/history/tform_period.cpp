@@ -1,10 +1,10 @@
 #include "history/tform_period.h"
 
-#include "order/button_pictures.h"
-#include "startup/application.h"
-#include "startup/design.h"
-#include "startup/environment.h"
-#include "startup/interaction.h"
+#include "ui/button_pictures.h"
+#include "ui/application.h"
+#include "ui/design.h"
+#include "ui/environment.h"
+#include "ui/interaction.h"
 
 #include <QDate>
 #include <QDateEdit>

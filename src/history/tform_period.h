@@ -2,7 +2,7 @@
 // one showing to the next for the whole run.
 #pragma once
 
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 class QDateEdit;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "history/tform_status.h"
 
-#include "startup/design.h"
+#include "ui/design.h"
 
 #include <QHeaderView>
 #include <QTableView>

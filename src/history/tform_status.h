@@ -3,7 +3,7 @@
 #pragma once
 
 #include "history/query_grid_model.h"
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 class QTableView;
 

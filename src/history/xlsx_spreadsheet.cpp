@@ -1,7 +1,7 @@
 #include "history/xlsx_spreadsheet.h"
 
 #include "history/desktop_opener.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "order/order_grid.h"
 
 #include "order/localtable/local_table_model.h"
-#include "startup/application.h"
+#include "ui/application.h"
 
 #include <QHeaderView>
 #include <QPainter>

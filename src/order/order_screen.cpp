@@ -1,8 +1,8 @@
 #include "order/order_screen.h"
 
-#include "order/button_pictures.h"
+#include "ui/button_pictures.h"
 #include "order/order_grid.h"
-#include "startup/design.h"
+#include "ui/design.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // from a layout that says where its controls lie at design size.
 #pragma once
 
-#include "startup/application.h"
+#include "ui/application.h"
 
 #include <QRect>
 #include <QWidget>

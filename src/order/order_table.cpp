@@ -8,7 +8,7 @@
 #include "order/tform_p2.h"
 #include "send/tform_info.h"
 #include "startup/forms.h"
-#include "startup/program_state.h"
+#include "ui/program_state.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

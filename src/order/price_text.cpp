@@ -1,6 +1,6 @@
 #include "order/price_text.h"
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <cfenv>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "order/localtable/number_format.h"
 #include "order/localtable/prepare_local_tables.h"
 #include "order/tform_klava.h"
-#include "startup/environment.h"
+#include "ui/environment.h"
 #include "startup/forms.h"
-#include "startup/interaction.h"
-#include "startup/program_state.h"
+#include "ui/interaction.h"
+#include "ui/program_state.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "order/tform_klava.h"
 
-#include "order/button_pictures.h"
+#include "ui/button_pictures.h"
 #include "order/order_screen.h"
-#include "startup/application.h"
-#include "startup/design.h"
+#include "ui/application.h"
+#include "ui/design.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // typing a quantity on the touch screen.
 #pragma once
 
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 class QButtonGroup;
 class QLineEdit;

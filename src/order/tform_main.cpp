@@ -3,14 +3,14 @@
 #include "order/localtable/prepare_local_tables.h"
 #include "order/order_grid.h"
 #include "order/tform_p2.h"
-#include "startup/application.h"
-#include "startup/design.h"
-#include "startup/environment.h"
+#include "ui/application.h"
+#include "ui/design.h"
+#include "ui/environment.h"
 #include "startup/forms.h"
-#include "startup/interaction.h"
-#include "startup/program_state.h"
-#include "startup/scaling.h"
-#include "startup/settings_files.h"
+#include "ui/interaction.h"
+#include "ui/program_state.h"
+#include "ui/scaling.h"
+#include "common/settings_files.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,12 +1,12 @@
 #include "order/tform_p2.h"
 
 #include "order/tform_main.h"
-#include "startup/application.h"
-#include "startup/design.h"
-#include "startup/environment.h"
+#include "ui/application.h"
+#include "ui/design.h"
+#include "ui/environment.h"
 #include "startup/forms.h"
-#include "startup/program_state.h"
-#include "startup/scaling.h"
+#include "ui/program_state.h"
+#include "ui/scaling.h"
 
 #include <QFrame>
 #include <QKeyEvent>

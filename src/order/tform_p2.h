@@ -4,7 +4,7 @@
 #pragma once
 
 #include "order/order_screen.h"
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 class QPushButton;
 

@@ -1,9 +1,9 @@
 #include "order/tform_spisok.h"
 
-#include "order/button_pictures.h"
+#include "ui/button_pictures.h"
 #include "order/tform_main.h"
-#include "startup/application.h"
-#include "startup/design.h"
+#include "ui/application.h"
+#include "ui/design.h"
 #include "startup/forms.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 // next showing starts from.
 #pragma once
 
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 #include <array>
 

@@ -2,13 +2,13 @@
 // rows joined with the open shift's menu, and naming the nine sections.
 #include "order/tform_main.h"
 
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "order/localtable/prepare_local_tables.h"
 #include "order/price_text.h"
 #include "order/tform_p2.h"
 #include "order/tform_spisok.h"
 #include "startup/forms.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QFrame>
 #include <QImage>

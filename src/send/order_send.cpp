@@ -16,17 +16,17 @@
 #include "order/tform_main.h"
 
 #include "db/database_error.h"
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "order/localtable/prepare_local_tables.h"
 #include "order/tform_p2.h"
 #include "send/tform_date.h"
 #include "send/tform_info.h"
-#include "startup/codepages.h"
-#include "startup/environment.h"
+#include "common/codepages.h"
+#include "ui/environment.h"
 #include "startup/forms.h"
-#include "startup/interaction.h"
-#include "startup/program_state.h"
-#include "startup/terminal_error.h"
+#include "ui/interaction.h"
+#include "ui/program_state.h"
+#include "common/terminal_error.h"
 
 #include <QDateEdit>
 #include <QLabel>

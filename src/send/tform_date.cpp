@@ -1,8 +1,8 @@
 #include "send/tform_date.h"
 
-#include "order/button_pictures.h"
-#include "startup/application.h"
-#include "startup/design.h"
+#include "ui/button_pictures.h"
+#include "ui/application.h"
+#include "ui/design.h"
 
 #include <QDateEdit>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // today and now every time.
 #pragma once
 
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 class QDateEdit;
 class QFrame;

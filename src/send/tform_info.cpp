@@ -1,8 +1,8 @@
 #include "send/tform_info.h"
 
-#include "order/button_pictures.h"
-#include "startup/application.h"
-#include "startup/design.h"
+#include "ui/button_pictures.h"
+#include "ui/application.h"
+#include "ui/design.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // The order note dialog: one free-text note for the order being composed.
 #pragma once
 
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -1,6 +1,6 @@
 #include "startup/forms.h"
 
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "history/tform_period.h"
 #include "history/tform_status.h"
 #include "order/tform_klava.h"
@@ -9,7 +9,7 @@
 #include "order/tform_spisok.h"
 #include "send/tform_date.h"
 #include "send/tform_info.h"
-#include "startup/application.h"
+#include "ui/application.h"
 #include "startup/tform_net.h"
 #include "startup/tform_util.h"
 #include "startup/tform_vhod.h"

@@ -1,15 +1,15 @@
 #include "startup/tform_net.h"
 
 #include "order/tform_main.h"
-#include "startup/application.h"
-#include "startup/codepages.h"
-#include "startup/design.h"
-#include "startup/environment.h"
-#include "startup/file_io.h"
+#include "ui/application.h"
+#include "common/codepages.h"
+#include "ui/design.h"
+#include "ui/environment.h"
+#include "common/file_io.h"
 #include "startup/forms.h"
-#include "startup/interaction.h"
-#include "startup/settings_files.h"
-#include "startup/terminal_error.h"
+#include "ui/interaction.h"
+#include "common/settings_files.h"
+#include "common/terminal_error.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -3,7 +3,7 @@
 // since the connection is made only at start.
 #pragma once
 
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 #include <array>
 

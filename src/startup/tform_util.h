@@ -2,7 +2,7 @@
 // scrambles and unscrambles psw.txt.
 #pragma once
 
-#include "startup/keystream.h"
+#include "common/keystream.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // The login dialog: the gate between start-up and the order screen.
 #pragma once
 
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 class QLabel;
 class QLineEdit;

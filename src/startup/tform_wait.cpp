@@ -1,6 +1,6 @@
 #include "startup/tform_wait.h"
 
-#include "startup/design.h"
+#include "ui/design.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The banner asking the user to wait while the database connection is made.
 #pragma once
 
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
 class QLabel;
 

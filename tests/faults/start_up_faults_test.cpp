@@ -3,11 +3,11 @@
 // folder that cannot be written. The program must show a message and either
 // reach the login or end, never crash.
 #include "order/order_fixture.h"
-#include "startup/application.h"
-#include "startup/codepages.h"
-#include "startup/file_io.h"
-#include "startup/keystream.h"
-#include "startup/password_file.h"
+#include "ui/application.h"
+#include "common/codepages.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
 #include "support/terminal_test.h"
 #include "support/test_database.h"
 

@@ -1,12 +1,12 @@
 // The status button against a real database: the period dialog, the orders
 // of the logged-in user whose due date lies in the period, in due order, and
 // the status window's grid.
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "history/tform_period.h"
 #include "history/tform_status.h"
 #include "order/order_fixture.h"
-#include "startup/application.h"
-#include "startup/program_state.h"
+#include "ui/application.h"
+#include "ui/program_state.h"
 
 #include <QDateEdit>
 #include <QHeaderView>

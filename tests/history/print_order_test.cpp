@@ -6,8 +6,8 @@
 #include "history/recording_spreadsheet.h"
 #include "order/tform_main.h"
 #include "send/tform_info.h"
-#include "startup/application.h"
-#include "startup/program_state.h"
+#include "ui/application.h"
+#include "ui/program_state.h"
 #include "support/terminal_test.h"
 
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "history/order_printout.h"
 #include "history/printout_desktop.h"
 #include "history/xlsx_spreadsheet.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QDir>
 #include <QFile>

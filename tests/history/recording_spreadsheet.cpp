@@ -1,6 +1,6 @@
 #include "history/recording_spreadsheet.h"
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 namespace {
 QString typed(const QVariant& value)

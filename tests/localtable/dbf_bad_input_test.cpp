@@ -1,7 +1,7 @@
 // Files that are no table of ours: each gives a clear error, never a crash
 // or a read outside the file, and a refused file is left as it was.
 #include "order/localtable/local_table.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 #include "table_folder.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // and append, the record layout and the column encodings.
 #include "order/localtable/dbf_format.h"
 #include "order/localtable/local_table.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 #include "table_folder.h"
 
 #include <QLocale>

@@ -2,7 +2,7 @@
 // preparation of the local files at every start.
 #include "order/localtable/local_table.h"
 #include "order/localtable/prepare_local_tables.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 #include "table_folder.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "order/localtable/dbf_format.h"
 #include "order/localtable/local_table.h"
-#include "startup/file_io.h"
+#include "common/file_io.h"
 
 #include <QDate>
 #include <QTemporaryDir>

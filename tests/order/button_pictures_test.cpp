@@ -1,6 +1,6 @@
 // The painted button pictures: their sizes, that each shows something on a
 // transparent background, and the greyed send button.
-#include "order/button_pictures.h"
+#include "ui/button_pictures.h"
 
 #include <QColor>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "order/order_fixture.h"
 #include "order/order_grid.h"
 #include "order/tform_spisok.h"
-#include "startup/program_state.h"
+#include "ui/program_state.h"
 
 #include <QHeaderView>
 #include <QLabel>

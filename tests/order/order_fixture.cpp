@@ -1,11 +1,11 @@
 #include "order/order_fixture.h"
 
-#include "startup/codepages.h"
-#include "startup/file_io.h"
-#include "startup/keystream.h"
+#include "common/codepages.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
 #include "send/tform_date.h"
-#include "startup/password_file.h"
-#include "startup/program_state.h"
+#include "common/password_file.h"
+#include "ui/program_state.h"
 #include "startup/tform_vhod.h"
 
 #include <QBuffer>

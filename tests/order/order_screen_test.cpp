@@ -4,7 +4,7 @@
 #include "order/price_text.h"
 #include "order/tform_main.h"
 #include "order/tform_p2.h"
-#include "startup/program_state.h"
+#include "ui/program_state.h"
 #include "support/terminal_test.h"
 
 #include <QFrame>

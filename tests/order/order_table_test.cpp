@@ -4,7 +4,7 @@
 #include "order/order_fixture.h"
 #include "order/order_grid.h"
 #include "send/tform_info.h"
-#include "startup/program_state.h"
+#include "ui/program_state.h"
 
 #include <QFrame>
 #include <QHeaderView>

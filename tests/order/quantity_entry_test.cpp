@@ -3,7 +3,7 @@
 // totals of both screens.
 #include "order/order_fixture.h"
 #include "order/tform_klava.h"
-#include "startup/program_state.h"
+#include "ui/program_state.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // one row at every screen size, in the tab fonts the screens were designed
 // with, and the tab under the pointer lights up.
 #include "order/order_fixture.h"
-#include "startup/design.h"
+#include "ui/design.h"
 
 #include <QFontMetrics>
 #include <QImage>

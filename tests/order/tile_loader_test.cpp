@@ -2,8 +2,8 @@
 // pictures, the menu cache and the section names.
 #include "order/order_fixture.h"
 #include "order/tform_spisok.h"
-#include "startup/application.h"
-#include "startup/program_state.h"
+#include "ui/application.h"
+#include "ui/program_state.h"
 
 #include <QBuffer>
 #include <QFrame>

@@ -3,15 +3,15 @@
 // fails or the connection is lost.
 #include "db/database.h"
 #include "db/query.h"
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "db/transaction.h"
 #include "order/localtable/local_table.h"
 #include "order/order_fixture.h"
 #include "order/order_grid.h"
 #include "send/tform_date.h"
 #include "send/tform_info.h"
-#include "startup/application.h"
-#include "startup/program_state.h"
+#include "ui/application.h"
+#include "ui/program_state.h"
 #include "startup/tform_vhod.h"
 
 #include <QDateEdit>

@@ -4,15 +4,15 @@
 // connection broken while the terminal stood idle, and the order tables
 // held by another program. After the user's next press every order is in the
 // database exactly once and whole, and the screen is ready for the next one.
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "history/tform_period.h"
 #include "history/tform_status.h"
 #include "order/order_fixture.h"
 #include "send/tform_info.h"
-#include "startup/application.h"
-#include "startup/file_io.h"
-#include "startup/program_state.h"
-#include "startup/terminal_error.h"
+#include "ui/application.h"
+#include "common/file_io.h"
+#include "ui/program_state.h"
+#include "common/terminal_error.h"
 #include "support/fault_proxy.h"
 
 #include <QDateEdit>

@@ -7,13 +7,13 @@
 // The send runs on the GUI thread, so the connection is cut from a thread of
 // the test's own; a trigger holds the send after its first line, so the cut
 // always falls between the first statements and the commit.
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "order/order_fixture.h"
 #include "send/tform_date.h"
 #include "send/tform_info.h"
-#include "startup/application.h"
-#include "startup/program_state.h"
-#include "startup/terminal_error.h"
+#include "ui/application.h"
+#include "ui/program_state.h"
+#include "common/terminal_error.h"
 
 #include <QDateEdit>
 #include <QDeadlineTimer>

@@ -11,14 +11,14 @@
 // Two ways to vanish: while the server still had a reply on its way to the
 // terminal (retransmissions time out), and while the connection stood idle
 // with everything acknowledged (keepalive gives up).
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "order/order_fixture.h"
 #include "send/tform_info.h"
-#include "startup/codepages.h"
-#include "startup/file_io.h"
-#include "startup/keystream.h"
-#include "startup/password_file.h"
-#include "startup/program_state.h"
+#include "common/codepages.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
+#include "ui/program_state.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The connection start against a real database: the version check, the
 // menu cache, the staff list, the layout switch, the failure path and the
 // login at the end.
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "order/tform_main.h"
-#include "startup/application.h"
-#include "startup/codepages.h"
-#include "startup/file_io.h"
-#include "startup/keystream.h"
-#include "startup/password_file.h"
-#include "startup/program_state.h"
-#include "startup/settings_files.h"
+#include "ui/application.h"
+#include "common/codepages.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
+#include "ui/program_state.h"
+#include "common/settings_files.h"
 #include "support/terminal_test.h"
 #include "support/test_database.h"
 

@@ -1,15 +1,15 @@
 // The login dialog against a real database, driven through its controls:
 // the shift check, the exact name and password comparison, Name.txt and the
 // order screen of each layout.
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "order/tform_main.h"
 #include "order/tform_p2.h"
-#include "startup/application.h"
-#include "startup/codepages.h"
-#include "startup/file_io.h"
-#include "startup/keystream.h"
-#include "startup/password_file.h"
-#include "startup/program_state.h"
+#include "ui/application.h"
+#include "common/codepages.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
+#include "ui/program_state.h"
 #include "startup/tform_vhod.h"
 #include "support/terminal_test.h"
 #include "support/test_database.h"

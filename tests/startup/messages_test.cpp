@@ -5,12 +5,12 @@
 #include "db/database_error.h"
 #include "db/parameter_blocks.h"
 #include "db/query.h"
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 #include "db/transaction.h"
 #include "order/localtable/local_table.h"
 #include "order/price_text.h"
-#include "startup/codepages.h"
-#include "startup/terminal_error.h"
+#include "common/codepages.h"
+#include "common/terminal_error.h"
 
 #include <QRegularExpression>
 #include <cerrno>

@@ -1,10 +1,10 @@
 // The keystream and psw.txt: files formed by an independent implementation
 // of the same algorithm read back, and the terminal's own files round-trip.
-#include "startup/codepages.h"
-#include "startup/file_io.h"
-#include "startup/keystream.h"
-#include "startup/password_file.h"
-#include "startup/terminal_error.h"
+#include "common/codepages.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
+#include "common/terminal_error.h"
 
 #include <QFile>
 #include <QProcess>

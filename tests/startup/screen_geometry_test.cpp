@@ -1,6 +1,6 @@
 // Screen flags, scale factors, the main window's left edge and the scaling routine.
-#include "startup/scaling.h"
-#include "startup/screen_geometry.h"
+#include "ui/scaling.h"
+#include "ui/screen_geometry.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // Net.txt and Name.txt: their exact bytes and both reading rules.
-#include "startup/file_io.h"
-#include "startup/settings_files.h"
-#include "startup/terminal_error.h"
-#include "startup/text_file.h"
+#include "common/file_io.h"
+#include "common/settings_files.h"
+#include "common/terminal_error.h"
+#include "common/text_file.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -1,8 +1,8 @@
 // The single-instance guard with real terminal processes: a second copy ends
 // at once, and a killed first copy does not block the next start.
-#include "startup/single_instance.h"
+#include "common/single_instance.h"
 
-#include "startup/file_io.h"
+#include "common/file_io.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -3,10 +3,10 @@
 // the attachment the Firebird client would otherwise have shut down.
 #include "db/query.h"
 #include "db/transaction.h"
-#include "startup/codepages.h"
-#include "startup/file_io.h"
-#include "startup/keystream.h"
-#include "startup/password_file.h"
+#include "common/codepages.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
 #include "support/test_database.h"
 
 #include <QDeadlineTimer>

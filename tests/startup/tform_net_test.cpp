@@ -1,9 +1,9 @@
 // The connection settings dialog: showing Net.txt, the two validations in
 // their order, writing Net.txt and ending the program after a saved change.
-#include "startup/application.h"
-#include "startup/environment.h"
-#include "startup/file_io.h"
-#include "startup/interaction.h"
+#include "ui/application.h"
+#include "ui/environment.h"
+#include "common/file_io.h"
+#include "ui/interaction.h"
 #include "startup/tform_net.h"
 #include "support/terminal_test.h"
 

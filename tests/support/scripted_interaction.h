@@ -2,7 +2,7 @@
 // shown, and answers them from queues filled by the test, in order.
 #pragma once
 
-#include "startup/interaction.h"
+#include "ui/interaction.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,9 +1,9 @@
 #include "support/terminal_test.h"
 
-#include "startup/application.h"
-#include "startup/environment.h"
-#include "startup/file_io.h"
-#include "startup/program_state.h"
+#include "ui/application.h"
+#include "ui/environment.h"
+#include "common/file_io.h"
+#include "ui/program_state.h"
 
 #include <QFileInfo>
 

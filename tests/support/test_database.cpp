@@ -1,6 +1,6 @@
 #include "support/test_database.h"
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "order/localtable/dbf_file.h"
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "order/localtable/dbf_header.h"
 
 #include "order/localtable/dbf_format.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 // instead of leading to reads outside the file.
 #pragma once
 
-#include "startup/codepages.h"
+#include "common/codepages.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "order/localtable/dbf_format.h"
 #include "order/localtable/local_table.h"
-#include "startup/codepages.h"
-#include "startup/terminal_error.h"
+#include "common/codepages.h"
+#include "common/terminal_error.h"
 
 LocalRow::LocalRow(const LocalTable& table, const char* record)
     : table_(&table)

@@ -1,8 +1,8 @@
 #include "order/localtable/local_table.h"
 
 #include "order/localtable/dbf_format.h"
-#include "startup/codepages.h"
-#include "startup/terminal_error.h"
+#include "common/codepages.h"
+#include "common/terminal_error.h"
 
 #include <QDate>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "order/localtable/local_table.h"
 #include "order/localtable/number_format.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 LocalTableModel::LocalTableModel(QObject* parent)
     : QAbstractTableModel(parent)

@@ -1,8 +1,8 @@
-#include "startup/application.h"
+#include "ui/application.h"
 
-#include "startup/environment.h"
-#include "startup/interaction.h"
-#include "startup/terminal_error.h"
+#include "ui/environment.h"
+#include "ui/interaction.h"
+#include "common/terminal_error.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "startup/screen_geometry.h"
+#include "ui/screen_geometry.h"
 
 #include <QPoint>
 #include <algorithm>

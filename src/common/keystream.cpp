@@ -1,4 +1,4 @@
-#include "startup/keystream.h"
+#include "common/keystream.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "startup/environment.h"
+#include "ui/environment.h"
 
-#include "startup/interaction.h"
+#include "ui/interaction.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

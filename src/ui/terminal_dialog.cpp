@@ -1,8 +1,8 @@
-#include "startup/terminal_dialog.h"
+#include "ui/terminal_dialog.h"
 
-#include "startup/environment.h"
-#include "startup/program_state.h"
-#include "startup/scaling.h"
+#include "ui/environment.h"
+#include "ui/program_state.h"
+#include "ui/scaling.h"
 
 TerminalDialog::TerminalDialog(const QString& title, TitleButtons buttons)
 {

@@ -1,6 +1,6 @@
-#include "startup/codepages.h"
+#include "common/codepages.h"
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "startup/program_state.h"
+#include "ui/program_state.h"
 
 bool ScaleToScreen = false;
 bool WideScreen = false;

@@ -1,7 +1,7 @@
-#include "startup/settings_files.h"
+#include "common/settings_files.h"
 
-#include "startup/file_io.h"
-#include "startup/text_file.h"
+#include "common/file_io.h"
+#include "common/text_file.h"
 
 namespace {
 

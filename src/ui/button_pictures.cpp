@@ -1,7 +1,7 @@
 // Button pictures drawn with QPainter. Coordinates are in pixels of the
 // picture itself; one-pixel outlines sit on half-pixel positions so that
 // they stay sharp at the small sizes the buttons use.
-#include "order/button_pictures.h"
+#include "ui/button_pictures.h"
 
 #include <QImage>
 #include <QLineF>

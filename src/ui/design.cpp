@@ -1,4 +1,4 @@
-#include "startup/design.h"
+#include "ui/design.h"
 
 #include <QApplication>
 #include <QPainter>

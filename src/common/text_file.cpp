@@ -1,7 +1,7 @@
-#include "startup/text_file.h"
+#include "common/text_file.h"
 
-#include "startup/codepages.h"
-#include "startup/file_io.h"
+#include "common/codepages.h"
+#include "common/file_io.h"
 
 QStringList readTextLines(const QString& path)
 {

@@ -1,4 +1,4 @@
-#include "startup/interaction.h"
+#include "ui/interaction.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
-#include "startup/file_io.h"
+#include "common/file_io.h"
 
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // Scales a window with all its controls: positions, sizes and font pixel sizes.
 #pragma once
 
-#include "startup/screen_geometry.h"
+#include "ui/screen_geometry.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "db/tform_base.h"
+#include "startup/tform_base.h"
 
 #include "db/database_error.h"
 

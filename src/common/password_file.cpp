@@ -1,7 +1,7 @@
-#include "startup/password_file.h"
+#include "common/password_file.h"
 
-#include "startup/file_io.h"
-#include "startup/keystream.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
 
 namespace {
 constexpr int HeaderLength = 15;

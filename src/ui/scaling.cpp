@@ -1,6 +1,6 @@
-#include "startup/scaling.h"
+#include "ui/scaling.h"
 
-#include "startup/design.h"
+#include "ui/design.h"
 
 #include <QHeaderView>
 #include <QTabBar>

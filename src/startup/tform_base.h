@@ -7,7 +7,7 @@
 #include "db/query.h"
 #include "db/stored_proc.h"
 #include "db/transaction.h"
-#include "startup/terminal_error.h"
+#include "common/terminal_error.h"
 
 #include <QWidget>
 #include <chrono>
