@@ -360,12 +360,8 @@ void composeOrder(const std::vector<int>& tiles, int rows)
         throw TerminalError(QStringLiteral("The goods list is empty"));
     for (int i = 0; i < fromMenu; ++i) {
         const LocalRow dish = main.TMenu.row(i % main.TMenu.LiveRowCount());
-        main.TKassa.append();
-        main.TKassa.setInteger(QStringLiteral("KOD"), dish.asInteger(QStringLiteral("KOD")));
-        main.TKassa.setText(QStringLiteral("NAME"), dish.asText(QStringLiteral("NAME")));
-        main.TKassa.setDouble(QStringLiteral("CENA"), dish.asDouble(QStringLiteral("CENA")));
-        main.TKassa.setDouble(QStringLiteral("KOLVO"), 1);
-        main.TKassa.post();
+        main.orderRows.addPortions(
+            {dish.asInteger(QStringLiteral("KOD")), dish.asText(QStringLiteral("NAME")), dish.asDouble(QStringLiteral("CENA"))}, 1);
     }
     if (fromMenu > 0)
         main.ShowOrderTotal(TForm_Main::TotalOn::ScreenInUse);

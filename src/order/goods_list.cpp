@@ -21,18 +21,6 @@ void TForm_Main::BtnMenuClick()
 
     if (!OrderOpen)
         openNewOrder(TotalOn::BothScreens);
-    if (findOrderRow(TMenu.asInteger(KOD))) {
-        const double quantity = TKassa.asDouble(KOLVO) + 1;
-        TKassa.edit();
-        TKassa.setDouble(KOLVO, quantity);
-        TKassa.post();
-    } else {
-        TKassa.append();
-        TKassa.setInteger(KOD, TMenu.asInteger(KOD));
-        TKassa.setText(NAME, TMenu.asText(NAME));
-        TKassa.setDouble(CENA, TMenu.asDouble(CENA));
-        TKassa.setDouble(KOLVO, 1);
-        TKassa.post();
-    }
+    orderRows.addPortions({TMenu.asInteger(KOD), TMenu.asText(NAME), TMenu.asDouble(CENA)}, 1);
     ShowOrderTotal(TotalOn::BothScreens);
 }

@@ -1,5 +1,7 @@
 #include "order/order_screen.h"
 
+#include "order/localtable/number_format.h"
+
 #include "ui/button_pictures.h"
 #include "order/order_grid.h"
 #include "ui/design.h"
@@ -213,10 +215,19 @@ void OrderScreenControls::setOrderColours(bool orderOpen)
     GridKassa->setBackground(colour);
 }
 
+void showTileQuantity(QPushButton* button, double quantity)
+{
+    if (quantity > 0) {
+        button->setText(formatNumber(quantity, u"0.####"));
+        button->show();
+    } else {
+        button->setText(QString());
+        button->hide();
+    }
+}
+
 void OrderScreenControls::clearTileButtons()
 {
-    for (int i = 1; i <= tileCount(); ++i) {
-        tiles[i].button->setText(QString());
-        tiles[i].button->hide();
-    }
+    for (int i = 1; i <= tileCount(); ++i)
+        showTileQuantity(tiles[i].button, 0);
 }

@@ -22,6 +22,10 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
+// A tile's quantity button: the dish's quantity on the order, shown; with
+// none (0), without caption and hidden.
+void showTileQuantity(QPushButton* button, double quantity);
+
 // The controls of one tile; image is null on the 45-tile screen.
 struct TileControls {
     QFrame* panel = nullptr;

@@ -14,33 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using namespace LocalColumn;
-
-namespace {
-void emptyTable(LocalTable& table)
-{
-    table.open();
-    table.first();
-    while (table.LiveRowCount() > 0)
-        table.deleteRow();
-}
-
-void showTileQuantity(QPushButton* button, double quantity)
-{
-    button->setText(formatNumber(quantity, u"0.####"));
-    button->show();
-}
-
-void hideTileQuantity(QPushButton* button)
-{
-    button->setText(QString());
-    button->hide();
-}
-} // namespace
-
 void TForm_Main::openNewOrder(TotalOn colours)
 {
-    emptyTable(TKassa);
+    orderRows.clear();
     for (OrderScreenControls* screen : bothScreens()) {
         if (colours == TotalOn::ScreenInUse && screen != &screenInUse())
             continue;
@@ -50,40 +26,11 @@ void TForm_Main::openNewOrder(TotalOn colours)
     OrderOpen = true;
 }
 
-bool TForm_Main::findOrderRow(qint64 kod)
-{
-    // Detached, so that neither grid follows the search.
-    const DetachedView detached(DSKassa);
-    for (TKassa.first(); !TKassa.atEnd(); TKassa.next())
-        if (TKassa.asInteger(KOD) == kod)
-            return true;
-    return false;
-}
-
 void TForm_Main::AddTileDish(int i, QPushButton* button, double delta)
 {
     if (!OrderOpen)
         openNewOrder(TotalOn::ScreenInUse);
-    if (findOrderRow(TileKod[i])) {
-        const double quantity = TKassa.asDouble(KOLVO) + delta;
-        if (quantity > 0) {
-            TKassa.edit();
-            TKassa.setDouble(KOLVO, quantity);
-            TKassa.post();
-            showTileQuantity(button, TKassa.asDouble(KOLVO));
-        } else {
-            TKassa.deleteRow();
-            hideTileQuantity(button);
-        }
-    } else {
-        TKassa.append();
-        TKassa.setInteger(KOD, TileKod[i]);
-        TKassa.setText(NAME, TileName[i]);
-        TKassa.setDouble(CENA, TilePrice[i]);
-        TKassa.setDouble(KOLVO, 1);
-        TKassa.post();
-        showTileQuantity(button, TKassa.asDouble(KOLVO));
-    }
+    showTileQuantity(button, orderRows.addPortions({TileKod[i], TileName[i], TilePrice[i]}, delta));
     ShowOrderTotal(TotalOn::ScreenInUse);
 }
 
@@ -97,12 +44,7 @@ void TForm_Main::Button1Click(QPushButton* sender)
 
 void TForm_Main::ShowOrderTotal(TotalOn screens)
 {
-    double sum = 0;
-    TCount.open();
-    for (int row = 0; row < TCount.LiveRowCount(); ++row)
-        sum += TCount.row(row).asDouble(SUMMA);
-    TCount.close();
-    const QString text = formatNumber(sum, u"0.00");
+    const QString text = formatNumber(orderRows.total(), u"0.00");
     if (screens == TotalOn::BothScreens) {
         Form_Main->Panel999->setText(text);
         Form_P2->Panel999->setText(text);
@@ -126,7 +68,7 @@ void TForm_Main::Btn_UpClick()
 void TForm_Main::BtnCancelClick()
 {
     Form_Info->Memo1->clear();
-    emptyTable(TKassa);
+    orderRows.clear();
     unconfirmedSend.reset();
     OrderOpen = false;
     for (OrderScreenControls* screen : bothScreens()) {

@@ -6,6 +6,7 @@
 
 #include "order/localtable/local_table.h"
 #include "order/localtable/local_table_model.h"
+#include "order/order_rows.h"
 #include "order/order_screen.h"
 
 #include <QString>
@@ -80,6 +81,8 @@ public:
     // What the grids show of TKassa and TMenu.
     LocalTableModel DSKassa;
     LocalTableModel DSMenu;
+    // The rules of the order in TKassa.
+    OrderRows orderRows {TKassa, TCount, &DSKassa};
 
     std::array<qint64, MaxTiles + 1> TileKod {};
     std::array<QString, MaxTiles + 1> TileName {};
@@ -108,8 +111,6 @@ private:
     void loadTiles(OrderScreenControls& screen, Query& tileStatement, const QString& firstSection,
                    const QString& lastSection);
     void openNewOrder(TotalOn colours);
-    // Moves TKassa to the row of the dish, with the grids detached.
-    bool findOrderRow(qint64 kod);
     // Before an unconfirmed order is sent again: false when it was found
     // written (the screen is then cleared) and the press ends there.
     bool settleUnconfirmedSend();

@@ -95,8 +95,7 @@ void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const 
     setBackgroundColour(*screen.Panel999, buttonFace);
     for (int i = 1; i <= lastTile; ++i) {
         const TileControls& tile = screen.tile(i);
-        tile.button->setText(QString());
-        tile.button->hide();
+        showTileQuantity(tile.button, 0);
         setBackgroundColour(*tile.panel, buttonFace);
         setBackgroundColour(*tile.memo, buttonFace);
         setBackgroundColour(*tile.edit, buttonFace);
