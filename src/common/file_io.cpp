@@ -1,5 +1,6 @@
 #include "common/file_io.h"
 
+#include "common/file_descriptor.h"
 #include "common/terminal_error.h"
 
 #include <cerrno>
@@ -8,30 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Owns one POSIX file descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the error a late write may only show here.
-    int close()
-    {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 QByteArray nativePath(const QString& path) { return path.toLocal8Bit(); }
 

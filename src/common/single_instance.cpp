@@ -1,5 +1,7 @@
 #include "common/single_instance.h"
 
+#include "common/file_descriptor.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLatin1String>
@@ -32,26 +34,17 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& lockPath)
         return;
     // A link is never followed, and a file another user made is not taken:
     // either could let someone else hold the lock and keep every start silent.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    FileDescriptor file(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!file.isValid())
         return;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
-        ::close(fd);
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid())
         return;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         anotherRuns_ = errno == EWOULDBLOCK;
-        ::close(fd);
         return;
     }
-    fd_ = fd;
-}
-
-SingleInstanceGuard::~SingleInstanceGuard()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
+    file_ = std::move(file);
 }
 
 QString SingleInstanceGuard::defaultLockPath()

@@ -4,6 +4,8 @@
 // the next start.
 #pragma once
 
+#include "common/file_descriptor.h"
+
 #include <QString>
 
 inline constexpr auto SingleInstanceName = "one_inst_memfile_tolm_zakaz";
@@ -14,7 +16,6 @@ public:
     explicit SingleInstanceGuard(const QString& lockPath = defaultLockPath());
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
-    ~SingleInstanceGuard();
 
     // False when another copy holds the lock. A lock file that cannot be
     // made, or that is a link or another user's, does not stop the
@@ -27,6 +28,7 @@ public:
     static QString defaultLockPath();
 
 private:
-    int fd_ = -1;
+    // Holds the lock while it is open.
+    FileDescriptor file_;
     bool anotherRuns_ = false;
 };

@@ -4,7 +4,7 @@
 
 #include "history/order_printout.h"
 #include "history/spreadsheet.h"
-#include "order/localtable/prepare_local_tables.h"
+#include "order/localtable/local_columns.h"
 #include "send/tform_info.h"
 #include "startup/forms.h"
 #include "ui/program_state.h"

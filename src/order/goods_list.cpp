@@ -2,7 +2,7 @@
 // dishes that have no tile.
 #include "order/tform_main.h"
 
-#include "order/localtable/prepare_local_tables.h"
+#include "order/localtable/local_columns.h"
 #include "order/tform_spisok.h"
 #include "ui/environment.h"
 #include "startup/forms.h"

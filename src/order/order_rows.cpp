@@ -2,7 +2,7 @@
 
 #include "order/localtable/local_table.h"
 #include "order/localtable/local_table_model.h"
-#include "order/localtable/prepare_local_tables.h"
+#include "order/localtable/local_columns.h"
 
 #include <cmath>
 #include <optional>

@@ -3,7 +3,6 @@
 #include "order/tform_main.h"
 
 #include "order/localtable/number_format.h"
-#include "order/localtable/prepare_local_tables.h"
 #include "order/order_grid.h"
 #include "order/tform_p2.h"
 #include "send/tform_info.h"

@@ -3,7 +3,7 @@
 #include "order/tform_main.h"
 
 #include "startup/tform_base.h"
-#include "order/localtable/prepare_local_tables.h"
+#include "order/localtable/local_columns.h"
 #include "order/price_text.h"
 #include "order/tform_p2.h"
 #include "order/tform_spisok.h"

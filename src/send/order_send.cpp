@@ -17,7 +17,7 @@
 
 #include "db/database_error.h"
 #include "startup/tform_base.h"
-#include "order/localtable/prepare_local_tables.h"
+#include "order/localtable/local_columns.h"
 #include "order/tform_p2.h"
 #include "send/tform_date.h"
 #include "send/tform_info.h"

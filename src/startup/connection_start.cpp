@@ -3,7 +3,7 @@
 // program when the database cannot be used.
 #include "startup/tform_base.h"
 
-#include "order/localtable/prepare_local_tables.h"
+#include "order/localtable/local_columns.h"
 #include "order/tform_main.h"
 #include "order/tform_p2.h"
 #include "ui/application.h"

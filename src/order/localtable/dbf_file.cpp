@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -28,60 +27,39 @@ int openFlags(DbfFile::Mode mode)
 DbfFile::DbfFile(const QString& path, Mode mode)
     : path_(path)
 {
+    int fd = -1;
     do
-        fd_ = ::open(path.toLocal8Bit().constData(), openFlags(mode) | O_CLOEXEC, 0666);
-    while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
+        fd = ::open(path.toLocal8Bit().constData(), openFlags(mode) | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         throw FileError::fromErrno(errno, path);
+    file_ = FileDescriptor(fd);
     // Only a plain file can hold a table; a folder or device is refused.
     struct stat info {};
     int error = 0;
-    if (::fstat(fd_, &info) != 0)
+    if (::fstat(file_.get(), &info) != 0)
         error = errno;
     else if (S_ISDIR(info.st_mode))
         error = EISDIR;
     else if (!S_ISREG(info.st_mode))
         error = EINVAL;
     if (error != 0) {
-        ::close(std::exchange(fd_, -1));
+        file_.reset();
         throw FileError::fromErrno(error, path);
     }
-}
-
-DbfFile::DbfFile(DbfFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1))
-    , path_(std::move(other.path_))
-{
-}
-
-DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-    }
-    return *this;
-}
-
-DbfFile::~DbfFile()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 QByteArray DbfFile::readAll() const
 {
     struct stat info {};
-    if (::fstat(fd_, &info) != 0)
+    if (::fstat(file_.get(), &info) != 0)
         throw FileError::fromErrno(errno, path_);
     // Read what the size promises and no further, so a file that grows
     // meanwhile cannot make the read unbounded.
     QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
-        const ssize_t piece = ::pread(fd_, bytes.data() + got, bytes.size() - got, got);
+        const ssize_t piece = ::pread(file_.get(), bytes.data() + got, bytes.size() - got, got);
         if (piece < 0) {
             if (errno == EINTR)
                 continue;
@@ -99,7 +77,7 @@ void DbfFile::writeAt(qint64 offset, QByteArrayView bytes)
 {
     qsizetype put = 0;
     while (put < bytes.size()) {
-        const ssize_t piece = ::pwrite(fd_, bytes.data() + put, bytes.size() - put, offset + put);
+        const ssize_t piece = ::pwrite(file_.get(), bytes.data() + put, bytes.size() - put, offset + put);
         if (piece < 0) {
             if (errno == EINTR)
                 continue;
@@ -111,8 +89,6 @@ void DbfFile::writeAt(qint64 offset, QByteArrayView bytes)
 
 void DbfFile::close()
 {
-    if (fd_ < 0)
-        return;
-    if (::close(std::exchange(fd_, -1)) != 0)
+    if (file_.close() != 0)
         throw FileError::fromErrno(errno, path_);
 }

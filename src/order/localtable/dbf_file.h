@@ -2,6 +2,8 @@
 // owner on every path. Failures raise FileError with the file layer's text.
 #pragma once
 
+#include "common/file_descriptor.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -16,13 +18,8 @@ public:
 
     DbfFile() = default;
     DbfFile(const QString& path, Mode mode);
-    DbfFile(DbfFile&& other) noexcept;
-    DbfFile& operator=(DbfFile&& other) noexcept;
-    DbfFile(const DbfFile&) = delete;
-    DbfFile& operator=(const DbfFile&) = delete;
-    ~DbfFile();
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isValid(); }
 
     // Every byte the file holds now.
     QByteArray readAll() const;
@@ -31,6 +28,6 @@ public:
     void close();
 
 private:
-    int fd_ = -1;
+    FileDescriptor file_;
     QString path_;
 };
