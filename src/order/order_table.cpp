@@ -68,7 +68,7 @@ void TForm_Main::BtnCancelClick()
 {
     Form_Info->Memo1->clear();
     orderRows.clear();
-    unconfirmedSend.reset();
+    orderSender.forget();
     OrderOpen = false;
     for (OrderScreenControls* screen : bothScreens()) {
         screen->Panel999->clear();

@@ -8,11 +8,13 @@
 #include "order/localtable/local_table_model.h"
 #include "order/order_rows.h"
 #include "order/order_screen.h"
+#include "order/tile_rows.h"
+#include "send/order_writer.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <optional>
+#include <vector>
 
 class QPushButton;
 class Query;
@@ -89,14 +91,9 @@ public:
     std::array<QString, MaxTiles + 1> TilePriceText {};
     std::array<double, MaxTiles + 1> TilePrice {};
 
-    // The order on screen whose send lost the server after its commit was
-    // asked for, so that it may or may not have been written: its key and
-    // the attachment it went over. Dropped with the order.
-    struct UnconfirmedSend {
-        qint32 orderKey = 0;
-        qint64 attachment = 0;
-    };
-    std::optional<UnconfirmedSend> unconfirmedSend;
+    // Sends the order, and remembers a send that may or may not have
+    // written it until the order is dropped.
+    OrderSender orderSender;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,10 +107,9 @@ private:
     // Steps shared by both loaders.
     void loadTiles(OrderScreenControls& screen, Query& tileStatement, const QString& firstSection,
                    const QString& lastSection);
+    void paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows);
+    static void nameSections(OrderScreenControls& screen, const std::array<QString, 9>& names);
     void openNewOrder(TotalOn colours);
-    // Before an unconfirmed order is sent again: false when it was found
-    // written (the screen is then cleared) and the press ends there.
-    bool settleUnconfirmedSend();
     // The clean-up after the order reached the database.
     void clearSentOrder();
 

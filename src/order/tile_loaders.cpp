@@ -4,7 +4,7 @@
 
 #include "startup/tform_base.h"
 #include "order/localtable/local_columns.h"
-#include "order/price_text.h"
+#include "order/tile_rows.h"
 #include "order/tform_p2.h"
 #include "order/tform_spisok.h"
 #include "startup/forms.h"
@@ -16,8 +16,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
-#include <cfenv>
-#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -32,19 +30,6 @@ QPixmap decodeWindowsBitmap(const QByteArray& bytes)
     if (!bytes.startsWith("BM") || !image.loadFromData(bytes, "BMP"))
         throw TerminalError(QStringLiteral("Картинка плитки не в формате BMP"));
     return QPixmap::fromImage(image);
-}
-
-// FLOAT_PARAM rounded to the nearest integer, halves to even; beyond the
-// range of a colour it counts as no colour.
-qint64 tileColourValue(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) > 4.0e9)
-        return 0;
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const auto rounded = static_cast<qint64>(std::nearbyint(value));
-    std::fesetround(mode);
-    return rounded;
 }
 
 // A Windows colour value: red in the lowest byte.
@@ -90,7 +75,20 @@ void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const 
 {
     const int lastTile = screen.tileCount();
     clearTileData(lastTile);
+    const std::vector<TileRow> rows = readTileRows(statement, lastTile);
+    paintTiles(screen, rows);
+    std::unordered_map<qint64, int> placed;
+    for (const TileRow& row : rows)
+        ++placed[row.kod];
+    // The goods list's grid must not follow the menu cache's searches.
+    const DetachedView detached(DSMenu);
+    removeFromMenuCache(TMenu, std::move(placed));
+    nameSections(screen, readSectionNames(Form_Base->QRead1, firstSection, lastSection));
+}
 
+void TForm_Main::paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows)
+{
+    const int lastTile = screen.tileCount();
     const QColor buttonFace = buttonFaceColour();
     setBackgroundColour(*screen.Panel999, buttonFace);
     for (int i = 1; i <= lastTile; ++i) {
@@ -100,40 +98,31 @@ void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const 
         setBackgroundColour(*tile.memo, buttonFace);
         setBackgroundColour(*tile.edit, buttonFace);
     }
-
     // Pictures and the text boxes of tiles without one are laid out from
     // tile 1's sizes as they are now, after any scaling.
     const bool pictures = screen.tile(1).image != nullptr;
     const QRect picture = pictures ? screen.tile(1).image->geometry() : QRect();
     const int panelWidth = screen.tile(1).panel->width();
 
-    // The goods list's grid must not follow the menu cache's searches.
-    const DetachedView detached(DSMenu);
-    std::unordered_map<qint64, int> placed;
-    statement.close();
-    statement.open();
-    for (; !statement.eof(); statement.next()) {
-        const int n = statement.asInt32(QStringLiteral("INTEGER_PARAM"));
-        if (n < 1 || n > lastTile)
-            throw TerminalError(QStringLiteral("Плитки с номером %1 нет на экране").arg(n));
-        const qint64 colour = tileColourValue(statement.asDouble(QStringLiteral("FLOAT_PARAM")));
-        const double price = statement.asDouble(QStringLiteral("CENA"));
-        TilePriceText[n] = TilePriceTextOf(price);
-        TilePrice[n] = price;
-        TileName[n] = statement.asString(QStringLiteral("NAME"));
-        TileKod[n] = statement.asInt32(QStringLiteral("KOD_BLUDO_CALC_PROGRAM"));
+    for (const TileRow& row : rows) {
+        const int n = row.tile;
+        TilePriceText[n] = row.priceText;
+        TilePrice[n] = row.price;
+        TileName[n] = row.name;
+        // The tile keeps the code as the 32-bit integer it always was.
+        TileKod[n] = static_cast<qint32>(row.kod);
 
         const TileControls& tile = screen.tile(n);
-        if (colour > 0) {
-            const QColor background = fromWindowsColour(colour);
+        if (row.colour > 0) {
+            const QColor background = fromWindowsColour(row.colour);
             setBackgroundColour(*tile.panel, background);
             setBackgroundColour(*tile.edit, background);
             setBackgroundColour(*tile.memo, background);
         }
-        tile.edit->setText(TilePriceText[n]);
-        tile.memo->setText(TileName[n]);
+        tile.edit->setText(row.priceText);
+        tile.memo->setText(row.name);
         if (pictures) {
-            const bool noPicture = statement.isNull(QStringLiteral("IMAGE_PARAM"));
+            const bool noPicture = !row.picture;
             const int textLeft = noPicture ? 5 : picture.left() + picture.width() + 4;
             tile.edit->move(textLeft, tile.edit->y());
             tile.memo->setGeometry(textLeft, tile.memo->y(),
@@ -142,38 +131,19 @@ void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const 
                 tile.image->hide();
             } else {
                 tile.image->show();
-                tile.image->setPixmap(decodeWindowsBitmap(statement.asBytes(QStringLiteral("IMAGE_PARAM"))));
+                tile.image->setPixmap(decodeWindowsBitmap(*row.picture));
             }
         }
-        ++placed[statement.asInt64(QStringLiteral("KOD_BLUDO_CALC_PROGRAM"))];
     }
-    statement.close();
-    removeFromMenuCache(TMenu, std::move(placed));
-
     if (pictures)
         for (int i = 1; i <= lastTile; ++i)
             screen.tile(i).panel->update();
+}
 
+void TForm_Main::nameSections(OrderScreenControls& screen, const std::array<QString, 9>& names)
+{
     for (int k = 1; k <= 9; ++k) {
-        const QString name = QStringLiteral("Раздел%1").arg(k);
-        screen.PageControl1->setTabText(k - 1, name);
-        Form_Spisok->SectionButton[k]->setText(name);
+        screen.PageControl1->setTabText(k - 1, names[k - 1]);
+        Form_Spisok->SectionButton[k]->setText(names[k - 1]);
     }
-    Query& sections = Form_Base->QRead1;
-    setStatement(sections, {QStringLiteral(
-                               "SELECT NAME_PARAM, STRING_PARAM FROM MY_PARAM WHERE NAME_PARAM >= :S1 AND NAME_PARAM <= :S2")});
-    sections.setString(QStringLiteral("S1"), firstSection);
-    sections.setString(QStringLiteral("S2"), lastSection);
-    sections.open();
-    for (; !sections.eof(); sections.next()) {
-        // The ninth character is the section number: "zakladka10" names section 1.
-        const QString key = sections.asString(QStringLiteral("NAME_PARAM"));
-        const int k = key.size() >= 9 ? key.at(8).digitValue() : -1;
-        if (k < 1 || k > 9)
-            continue;
-        const QString name = sections.asString(QStringLiteral("STRING_PARAM"));
-        screen.PageControl1->setTabText(k - 1, name);
-        Form_Spisok->SectionButton[k]->setText(name);
-    }
-    sections.close();
 }

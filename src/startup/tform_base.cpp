@@ -1,137 +1,153 @@
+// Form_Base and its creation step, the connection start: run once at start
+// before any event loop, it ends by running the login dialog, or ends the
+// program when the database cannot be used.
 #include "startup/tform_base.h"
 
-#include "db/database_error.h"
+#include "order/localtable/local_columns.h"
+#include "order/tform_main.h"
+#include "order/tform_p2.h"
+#include "ui/application.h"
+#include "common/codepages.h"
+#include "ui/environment.h"
+#include "common/file_io.h"
+#include "startup/forms.h"
+#include "ui/interaction.h"
+#include "common/password_file.h"
+#include "ui/program_state.h"
+#include "common/settings_files.h"
+#include "startup/tform_net.h"
+#include "startup/tform_util.h"
+#include "startup/tform_vhod.h"
+#include "startup/tform_wait.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QTabWidget>
 
 namespace {
-
-const QStringList DefaultConnectionParams {
-    QStringLiteral("user_name=SYSDBA"),
-    QStringLiteral("password=diradivev"),
-    QStringLiteral("lc_ctype=WIN1251"),
-};
-
-QStringList tileStatement(const QString& nameFrom, const QString& nameTo, int lastTile)
-{
-    return {
-        QStringLiteral("SELECT MY_PARAM.NAME_PARAM, MY_PARAM.STRING_PARAM, MY_PARAM.IMAGE_PARAM, MY_PARAM.MEMO_PARAM,"),
-        QStringLiteral("MY_PARAM.INTEGER_PARAM, MY_PARAM.FLOAT_PARAM, MENU_STR.CENA, MENU_STR.NAME, MENU_STR.KOD_BLUDO_CALC_PROGRAM FROM MY_PARAM"),
-        QStringLiteral("JOIN MENU_STR ON CAST(MENU_STR.KOD_BLUDO_CALC_PROGRAM AS VARCHAR(25)) = MY_PARAM.STRING_PARAM"),
-        QStringLiteral("JOIN SPISOK_MENU ON SPISOK_MENU.KOD = MENU_STR.KOD_MENU"),
-        QStringLiteral("JOIN SMENA ON SMENA.KOD_MENU = SPISOK_MENU.KOD"),
-        QStringLiteral("WHERE NAME_PARAM >= '%1' AND NAME_PARAM <= '%2' ").arg(nameFrom, nameTo),
-        QStringLiteral("AND INTEGER_PARAM >= 1 AND INTEGER_PARAM <= %1 AND SMENA.STATUS < 10").arg(lastTile),
-    };
-}
-
-} // namespace
-
-ServerUnreachable::ServerUnreachable()
-    : TerminalError(QStringLiteral("Нет связи с сервером! Проверьте связь и повторите."))
-{
-}
-
-void setStatement(Query& query, const QStringList& lines)
-{
-    query.setSql(lines);
-}
-
-bool TForm_Base::dropConnectionIfLost()
-{
-    if (MyDB.isAlive())
-        return false;
-    try {
-        MyDB.disconnect();
-    } catch (const DatabaseError&) {
-        // The detach of a lost attachment may fail; the attachment and
-        // everything on it are released all the same.
-    }
-    return true;
-}
-
-void TForm_Base::restoreConnection()
-{
-    try {
-        if (!MyDB.isConnected())
-            MyDB.connect();
-        if (!QSmena.isOpen())
-            QSmena.open();
-    } catch (const DatabaseError&) {
-        if (dropConnectionIfLost())
-            throw ServerUnreachable();
-        throw;
-    }
-}
-
-void TForm_Base::runReconnecting(const std::function<void()>& work)
-{
-    restoreConnection();
-    try {
-        work();
-        return;
-    } catch (const DatabaseError&) {
-        if (!dropConnectionIfLost())
-            throw;
-    }
-    restoreConnection();
-    try {
-        work();
-    } catch (const DatabaseError&) {
-        if (dropConnectionIfLost())
-            throw ServerUnreachable();
-        throw;
-    }
-}
-
-bool TForm_Base::waitForAttachmentGone(qint64 attachmentId, std::chrono::milliseconds wait)
-{
-    const QDeadlineTimer deadline(wait);
-    // The monitoring tables are a snapshot taken once per transaction, so
-    // each look is made on a transaction of its own.
-    while (rowExistsNow(QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
-                        QStringLiteral("ID"), attachmentId)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(200);
-    }
-    return true;
-}
-
-bool TForm_Base::rowExistsNow(const QString& sql, const QString& parameter, qint64 value)
-{
-    Transaction fresh(MyDB, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                             QStringLiteral("nowait")});
-    Query query(fresh);
-    query.setSql({sql});
-    query.setInt64(parameter, value);
-    query.open();
-    const bool found = !query.eof();
-    query.close();
-    fresh.commit();
-    return found;
+constexpr int SupportedDatabaseVersion = 59;
 }
 
 TForm_Base::TForm_Base()
-    : TransactionRead(MyDB, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")})
-    // A send that cannot reserve the order tables (another program holds
-    // rows of them, or a terminal that vanished mid-send still does) gives
-    // up instead of waiting without end.
-    , TransactionWrite(MyDB, {QStringLiteral("write"), QStringLiteral("consistency"), QStringLiteral("lock_timeout=10")})
-    , QRead1(TransactionRead)
-    , QWrite1(TransactionWrite)
-    , MyStoredProc(TransactionWrite)
-    , QPerson(TransactionRead)
-    , QSmena(TransactionRead)
-    , QReadI(TransactionRead)
-    , QReadI2(TransactionRead)
-    , Q_Status(TransactionRead)
 {
     setObjectName(QStringLiteral("Form_Base"));
-    MyDB.setParams(DefaultConnectionParams);
-    QPerson.setSql({QStringLiteral("SELECT * FROM PERSON")});
-    QSmena.setSql({QStringLiteral("SELECT KOD, KOD_MENU FROM SMENA WHERE STATUS < 10")});
-    QReadI.setSql(tileStatement(QStringLiteral("2anel1"), QStringLiteral("2anel999"), 216));
-    QReadI2.setSql(tileStatement(QStringLiteral("Panel1"), QStringLiteral("Panel999"), 405));
+}
+
+void TForm_Base::FormCreate()
+{
+    Form_Wait->showNow();
+    Form_Main->hide();
+    if (MyDB.isConnected())
+        MyDB.disconnect();
+
+    // The settings files are read outside the protected block: when they
+    // cannot be read, the file layer's message is shown and the program ends.
+    try {
+        MyDB.setDatabaseName(readConnectionString(programFile(QLatin1String(NetFileName))));
+        const QString passwordFile = programFile(QLatin1String(PasswordFileName));
+        if (fileExists(passwordFile)) {
+            const QByteArray password = readPasswordFile(Form_Util->keystream, passwordFile);
+            MyDB.setParams({QStringLiteral("user_name=SYSDBA"),
+                            QStringLiteral("password=") + decodeText(CodePage::Cp1251, password),
+                            QStringLiteral("lc_ctype=WIN1251")});
+        }
+    } catch (const std::exception& e) {
+        Form_Wait->hide();
+        reportError(e);
+        Form_Main->close();
+        return;
+    }
+
+    // The main window's step has already shown why the local tables could
+    // not be prepared; without them no order can be taken, so the program ends.
+    if (!Form_Main->TKassa.isOpen() || !Form_Main->TMenu.isOpen()) {
+        Form_Wait->hide();
+        Form_Main->close();
+        return;
+    }
+
+    try {
+        MyDB.connect();
+        if (!checkVersion())
+            return;
+        fillMenuCache();
+        loadStaff();
+        chooseLayout();
+        loadTiles();
+    } catch (const std::exception&) {
+        Form_Wait->hide();
+        ui().information(QStringLiteral(
+            "Невозможно открыть базу данных ! Проверте настройки подключения к серверу и перезапустите программу !!!"));
+        ui().execModal(*Form_Net);
+        Form_Main->close();
+        return;
+    }
+
+    Form_Wait->hide();
+    ui().execModal(*Form_Vhod);
+}
+
+bool TForm_Base::checkVersion()
+{
+    setStatement(QRead1, {QStringLiteral("SELECT MAX(NUMBER_VER) FROM MY_VERSION")});
+    QRead1.open();
+    const int version = QRead1.asInt32(QStringLiteral("MAX"));
+    QString refusal;
+    if (version < SupportedDatabaseVersion)
+        refusal = QStringLiteral("Версия вашей копии программы выше версии базы данных к которой Вы пытаетесь подключится !");
+    else if (version > SupportedDatabaseVersion)
+        refusal = QStringLiteral("Версия базы данных к которой Вы пытаетесь подключится выше версии Вашей копии программы. "
+                                 "Необходимо обновить версию !");
+    QRead1.close();
+    if (refusal.isEmpty())
+        return true;
+    Form_Wait->hide();
+    ui().information(refusal);
+    Form_Main->close();
+    return false;
+}
+
+void TForm_Base::fillMenuCache()
+{
+    setStatement(QRead1, {
+        QStringLiteral("SELECT MENU_STR.KOD_BLUDO_CALC_PROGRAM, MENU_STR.NAME, MENU_STR.CENA FROM MENU_STR"),
+        QStringLiteral("JOIN SPISOK_MENU ON SPISOK_MENU.KOD = MENU_STR.KOD_MENU"),
+        QStringLiteral("JOIN SMENA ON SMENA.KOD_MENU = SPISOK_MENU.KOD"),
+        QStringLiteral("WHERE SMENA.STATUS < 10 ORDER BY NAME"),
+    });
+    QRead1.open();
+    LocalTable& menu = Form_Main->TMenu;
+    // The goods list's grid is shown the whole cache once, not row by row.
+    const DetachedView detached(Form_Main->DSMenu);
+    for (; !QRead1.eof(); QRead1.next()) {
+        menu.append();
+        menu.setInteger(LocalColumn::KOD, QRead1.asInt32(QStringLiteral("KOD_BLUDO_CALC_PROGRAM")));
+        menu.setText(LocalColumn::NAME, QRead1.asString(QStringLiteral("NAME")));
+        menu.setDouble(LocalColumn::CENA, QRead1.asDouble(QStringLiteral("CENA")));
+        menu.post();
+    }
+    QRead1.close();
+}
+
+void TForm_Base::loadStaff()
+{
+    QPerson.prepare();
+    QPerson.open();
+    QPerson.fetchAll();
+}
+
+void TForm_Base::chooseLayout()
+{
+    setStatement(QRead1, {QStringLiteral("SELECT NAME_PARAM FROM MY_PARAM WHERE NAME_PARAM = :N")});
+    QRead1.setString(QStringLiteral("N"), QStringLiteral("ff2"));
+    QRead1.open();
+    UseFormP2 = QRead1.eof();
+    QRead1.close();
+}
+
+void TForm_Base::loadTiles()
+{
+    if (UseFormP2)
+        Form_Main->LoadP2Tiles();
+    else
+        Form_Main->LoadMainTiles();
+    TForm_Main::screenInUse().PageControl1->setCurrentIndex(0);
 }

@@ -3,24 +3,11 @@
 // its creation step starts the work with the database.
 #pragma once
 
-#include "db/database.h"
-#include "db/query.h"
-#include "db/stored_proc.h"
-#include "db/transaction.h"
-#include "common/terminal_error.h"
+#include "startup/data_module.h"
 
 #include <QWidget>
-#include <chrono>
-#include <functional>
 
-// The server cannot be reached: attaching again failed, or the new
-// attachment was lost at once as well.
-class ServerUnreachable : public TerminalError {
-public:
-    ServerUnreachable();
-};
-
-class TForm_Base : public QWidget {
+class TForm_Base : public QWidget, public DataModule {
     Q_OBJECT
 
 public:
@@ -31,43 +18,6 @@ public:
     // chooses the order-screen layout and fills its tiles, then runs the login.
     void FormCreate();
 
-    // After a database failure: when the server no longer serves the
-    // attachment (it stopped, or shut the attachment down, or the network
-    // broke), the attachment is given up with its transactions and
-    // statements and true is returned.
-    bool dropConnectionIfLost();
-    // Attaches again when the attachment was given up, and opens the open
-    // shift as the login did (sending reads the menu from it) when it is not
-    // open. ServerUnreachable when the server does not answer.
-    void restoreConnection();
-    // Runs work on the database after the login. When it fails because the
-    // attachment is gone (the server restarted, the network broke while the
-    // terminal stood idle), attaches again and runs it once more; throws
-    // ServerUnreachable when that cannot be done. Work that has written
-    // anything must not be run this way: its writes went with the attachment.
-    void runReconnecting(const std::function<void()>& work);
-    // Whether the server has let go of the attachment with this id, asked
-    // until it has or the wait is over. Until then a request that was on its
-    // way over that attachment (a commit) may still complete.
-    bool waitForAttachmentGone(qint64 attachmentId, std::chrono::milliseconds wait);
-    // Whether the select, given its one integer parameter, yields a row when
-    // read on a transaction of its own, which sees every commit up to now.
-    bool rowExistsNow(const QString& sql, const QString& parameter, qint64 value);
-
-    // Declared in destruction order: queries before their transactions,
-    // transactions before the connection.
-    Database MyDB;
-    Transaction TransactionRead;
-    Transaction TransactionWrite;
-    Query QRead1;
-    Query QWrite1;
-    StoredProc MyStoredProc;
-    Query QPerson;
-    Query QSmena;
-    Query QReadI;
-    Query QReadI2;
-    Query Q_Status;
-
 private:
     // Steps of the connection start inside its protected block; false when
     // the version check has ended the program.
@@ -77,7 +27,3 @@ private:
     void chooseLayout();
     void loadTiles();
 };
-
-// Replaces the statement of a shared query: closed, its parameter values
-// dropped, then the lines.
-void setStatement(Query& query, const QStringList& lines);
