@@ -1,6 +1,7 @@
 // Transactions: implicit and explicit start, commit, rollback, rollback at
-// scope exit, and what a read-committed reader sees.
+// scope exit, the scoped write, and what a read-committed reader sees.
 #include "db/database_error.h"
+#include "db/write_scope.h"
 #include "db_test.h"
 
 namespace {
@@ -76,6 +77,41 @@ TEST_F(DbTransaction, ScopeExitRollsBack)
     write.start();
     insertOrder(write, 1);
     write.commit();
+    EXPECT_EQ(orderCount(), 1);
+}
+
+TEST_F(DbTransaction, AWriteScopeStartsAfreshCommitsWhenToldAndElseRollsBack)
+{
+    // What an earlier failure left active and uncommitted goes.
+    write.start();
+    insertOrder(write, 1);
+    {
+        WriteScope scope(write);
+        EXPECT_TRUE(write.isActive());
+        insertOrder(write, 2);
+        scope.commit();
+    }
+    EXPECT_EQ(orderCount(), 1);
+    EXPECT_FALSE(write.isActive());
+
+    try {
+        WriteScope scope(write);
+        insertOrder(write, 3);
+        throw DatabaseError(QStringLiteral("a later write failed"), 0);
+    } catch (const DatabaseError&) {
+    }
+    EXPECT_FALSE(write.isActive());
+    EXPECT_EQ(orderCount(), 1);
+
+    // A rollback that fails on the way out (the server shut the attachment
+    // down meanwhile) is not thrown over the failure that ended the work.
+    EXPECT_NO_THROW({
+        WriteScope scope(write);
+        insertOrder(write, 4);
+        server.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(db.attachmentId()));
+    });
+    db.disconnect();
+    server.connect(db);
     EXPECT_EQ(orderCount(), 1);
 }
 

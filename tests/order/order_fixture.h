@@ -8,6 +8,7 @@
 #include "order/tform_main.h"
 #include "order/tform_p2.h"
 #include "startup/forms.h"
+#include "support/restaurant_rows.h"
 #include "support/terminal_test.h"
 #include "support/test_database.h"
 
@@ -70,7 +71,6 @@ protected:
     TestDatabase database;
 
 private:
-    void execute(const QString& sql, const std::function<void(Query&)>& bind);
-    int nextKey_ = 1000;
+    RestaurantRows restaurant_ {database};
     QLocale savedLocale_;
 };
