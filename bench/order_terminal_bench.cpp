@@ -18,7 +18,7 @@
 #include "ui/environment.h"
 #include "common/file_io.h"
 #include "startup/forms.h"
-#include "ui/interaction.h"
+#include "support/scripted_interaction.h"
 #include "common/keystream.h"
 #include "common/password_file.h"
 #include "ui/program_state.h"
@@ -186,80 +186,45 @@ private:
 };
 
 // Answers the login once per start, the due-date dialog and the send
-// confirmation, and keeps anything else the terminal showed, which ends the run.
-class BenchInteraction final : public Interaction {
-public:
-    void information(const QString& text) override { unexpected_ << text; }
-    void error(const QString& text) override { unexpected_ << text; }
-
-    bool confirmation(const QString&, const QString&) override
+// confirmation; anything else the terminal shows ends the run.
+struct BenchAnswers {
+    BenchAnswers()
     {
-        confirmedAt = now();
-        return true;
-    }
-
-    int execModal(QDialog& dialog) override
-    {
-        if (&dialog == Form_Vhod)
-            return logIn(dialog);
-        if (&dialog == Form_P2) {
-            // The 45-tile screen's modal loop is the whole working time; the
-            // bench works the screen itself instead.
-            dialog.show();
-            return QDialog::Accepted;
-        }
-        if (&dialog == Form_Date) {
-            dialog.setResult(QDialog::Rejected);
-            dialog.show();
-            Form_Date->BitBtn1->click();
-            dialog.hide();
+        ui.answerEveryModal(QStringLiteral("Form_Vhod"), [this](QDialog& dialog) {
+            const qint64 start = now();
+            QCoreApplication::processEvents();
+            if (loginShownAt < 0)
+                loginShownAt = monotonicNs();
+            Form_Vhod->ELogin->setText(Login);
+            Form_Vhod->EPassword->setText(LoginPassword);
+            Form_Vhod->BitBtn1->click();
+            loginNs += now() - start;
             return dialog.result();
-        }
-        unexpected_ << QStringLiteral("dialog %1").arg(dialog.objectName());
-        return QDialog::Rejected;
+        });
+        // The 45-tile screen's modal loop is the whole working time; the
+        // bench works the screen itself instead.
+        ui.answerEveryModal(QStringLiteral("Form_P2"), [](QDialog&) { return int(QDialog::Accepted); }, true);
+        ui.answerEveryModal(QStringLiteral("Form_Date"), [](QDialog& dialog) {
+            Form_Date->BitBtn1->click();
+            return dialog.result();
+        });
+        ui.answerEveryConfirmation(QStringLiteral("Отправка заказа"), true);
+        ui.onShown = [this](const Shown& shown) {
+            if (shown.kind == Shown::Kind::Confirmation)
+                confirmedAt = now();
+        };
     }
 
-    QString openFileName(const QString& filter) override
-    {
-        unexpected_ << QStringLiteral("file dialog %1").arg(filter);
-        return QString();
-    }
+    // Throws when the terminal showed anything unanswered during the step.
+    void requireQuiet(const char* step) { ui.requireAnswered(QLatin1String(step)); }
 
-    // Throws when the terminal showed anything during the step.
-    void requireQuiet(const char* step)
-    {
-        if (unexpected_.isEmpty())
-            return;
-        const QString shown = unexpected_.join(QStringLiteral("\n  "));
-        unexpected_.clear();
-        throw TerminalError(QStringLiteral("%1: the terminal showed\n  %2").arg(QLatin1String(step), shown));
-    }
-
+    ScriptedInteraction ui;
     // Time spent in the login dialog, opening the order screen included.
     qint64 loginNs = 0;
     // When the last send confirmation was answered.
     qint64 confirmedAt = -1;
     // Monotonic time when the login dialog was first shown and painted.
     qint64 loginShownAt = -1;
-
-private:
-    int logIn(QDialog& dialog)
-    {
-        const qint64 start = now();
-        dialog.setResult(QDialog::Rejected);
-        dialog.show();
-        QCoreApplication::processEvents();
-        if (loginShownAt < 0)
-            loginShownAt = monotonicNs();
-        Form_Vhod->ELogin->setText(Login);
-        Form_Vhod->EPassword->setText(LoginPassword);
-        Form_Vhod->BitBtn1->click();
-        dialog.hide();
-        loginNs += now() - start;
-        return dialog.result();
-    }
-
-    QStringList unexpected_;
 };
 
 // Counts the paint events of one widget, to tell that a new total reached the screen.
@@ -429,7 +394,7 @@ public:
         writeWholeFile(dir + QStringLiteral("Net.txt"), "Local\r\n" + demo.connectionString().toLocal8Bit() + "\r\n");
         Keystream keystream;
         writePasswordFile(keystream, dir + QLatin1String(PasswordFileName), encodeText(CodePage::Cp1251, account.password));
-        setEnvironment(Environment {dir, Screen, &ui_});
+        setEnvironment(Environment {dir, Screen, &ui_.ui});
     }
 
     LayoutFigures measureLayout()
@@ -683,7 +648,7 @@ private:
     const ServerAccount& account_;
     const ThrowawayDemo& demo_;
     QTemporaryDir folder_;
-    BenchInteraction ui_;
+    BenchAnswers ui_;
     std::unique_ptr<Forms> forms_;
     std::map<int, SentOrder> sentOrders_;
     qint64 ordersWritten_ = 0;
@@ -773,8 +738,8 @@ int runTerminal(int& argc, char** argv, const QString& programDir)
     if (!guard.isFirst())
         throw TerminalError(QStringLiteral("Another terminal holds the lock"));
     Application application(argc, argv);
-    BenchInteraction ui;
-    setEnvironment(Environment {programDir, Screen, &ui});
+    BenchAnswers ui;
+    setEnvironment(Environment {programDir, Screen, &ui.ui});
     BannerStamp banner;
     application.installEventFilter(&banner);
     Forms forms;

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TForm_P2::TForm_P2()
+TForm_P2::TForm_P2(LocalTableModel& orderRows)
     : TerminalDialog(QString())
 {
     setObjectName(QStringLiteral("Form_P2"));
@@ -21,7 +21,7 @@ TForm_P2::TForm_P2()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(windowDefaultFont());
     setDesignedSize(800, 580);
-    buildOrderScreen(*this, P2ScreenLayout, Form_Main->DSKassa);
+    buildOrderScreen(*this, P2ScreenLayout, orderRows);
     connectHandlers();
 }
 

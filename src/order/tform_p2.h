@@ -12,7 +12,8 @@ class TForm_P2 : public TerminalDialog, public OrderScreenControls {
     Q_OBJECT
 
 public:
-    TForm_P2();
+    // orderRows: what the order grid shows, the order table of Form_Main.
+    explicit TForm_P2(LocalTableModel& orderRows);
 
     // Creation step: scaled by the main-window factors, title copied from Form_Main.
     void FormCreate();

@@ -14,8 +14,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
-TForm_Spisok::TForm_Spisok()
+TForm_Spisok::TForm_Spisok(LocalTableModel& menu)
     : TerminalDialog(QStringLiteral("Дополнительный список товаров"))
+    , menu_(menu)
 {
     setObjectName(QStringLiteral("Form_Spisok"));
     setFont(windowDefaultFont());
@@ -27,7 +28,7 @@ TForm_Spisok::TForm_Spisok()
 void TForm_Spisok::createControls()
 {
     GridMenu = placeControl<QTableView>(this, QStringLiteral("GridMenu"), QRect(0, 0, 597, 417));
-    GridMenu->setModel(&Form_Main->DSMenu);
+    GridMenu->setModel(&menu_);
     // The list is for choosing a dish; the cached rows are not edited here.
     GridMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridMenu->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -65,11 +66,10 @@ void TForm_Spisok::connectHandlers()
     for (int k = 1; k <= 9; ++k)
         connectHandler(SectionButton[k], &QPushButton::clicked, this, [this, button = SectionButton[k]] { Button1Click(button); });
 
-    LocalTableModel& menu = Form_Main->DSMenu;
     connectHandler(GridMenu->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                   [&menu](const QModelIndex& current) { menu.setCurrentRow(current.row()); });
-    connectHandler(&menu, &LocalTableModel::currentRowChanged, this, &TForm_Spisok::followCurrentRow);
-    connectHandler(&menu, &QAbstractItemModel::modelReset, this, [this, &menu] { followCurrentRow(menu.currentRow()); });
+                   [this](const QModelIndex& current) { menu_.setCurrentRow(current.row()); });
+    connectHandler(&menu_, &LocalTableModel::currentRowChanged, this, &TForm_Spisok::followCurrentRow);
+    connectHandler(&menu_, &QAbstractItemModel::modelReset, this, [this] { followCurrentRow(menu_.currentRow()); });
     // A double-click anywhere in the grid, on a row, below the last one or
     // on the title row, confirms.
     GridMenu->viewport()->installEventFilter(this);
@@ -83,7 +83,7 @@ void TForm_Spisok::FormCreate()
 
 void TForm_Spisok::showEvent(QShowEvent* event)
 {
-    followCurrentRow(Form_Main->DSMenu.currentRow());
+    followCurrentRow(menu_.currentRow());
     TerminalDialog::showEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class LocalTableModel;
 class QPushButton;
 class QTableView;
 
@@ -14,7 +15,9 @@ class TForm_Spisok : public TerminalDialog {
     Q_OBJECT
 
 public:
-    TForm_Spisok();
+    // menu: the menu cache's rows, which the list shows and whose current
+    // row is the dish chosen.
+    explicit TForm_Spisok(LocalTableModel& menu);
 
     // Creation step, run once at start.
     void FormCreate();
@@ -23,7 +26,7 @@ public:
     // closes the list with Cancel.
     void Button1Click(QPushButton* sender);
 
-    // The dishes of Form_Main->DSMenu.
+    // The dishes of the menu cache.
     QTableView* GridMenu = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
@@ -39,4 +42,6 @@ private:
     void connectHandlers();
     // Marks the menu cache's current row in the grid.
     void followCurrentRow(int row);
+
+    LocalTableModel& menu_;
 };

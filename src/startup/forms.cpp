@@ -34,10 +34,10 @@ namespace {
 // The instance is set before the creation step runs, so the step and
 // everything it calls can reach the window through it. A failure in the
 // step is shown and ends only that step.
-template <typename Form>
-void createForm(Form*& instance)
+template <typename Form, typename... Args>
+void createForm(Form*& instance, Args&... args)
 {
-    instance = new Form;
+    instance = new Form(args...);
     runReportingErrors([instance] { instance->FormCreate(); });
 }
 
@@ -64,12 +64,12 @@ Forms::Forms()
     createPlainForm(Form_Util);
     createForm(Form_Wait);
     createForm(Form_Klava);
-    createForm(Form_Spisok);
+    createForm(Form_Spisok, Form_Main->DSMenu);
     createForm(Form_Date);
     createForm(Form_Info);
     createForm(Form_Period);
     createForm(Form_Status);
-    createForm(Form_P2);
+    createForm(Form_P2, Form_Main->DSKassa);
     createForm(Form_Base);
 }
 

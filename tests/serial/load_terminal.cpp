@@ -25,7 +25,7 @@
 #include "ui/environment.h"
 #include "common/file_io.h"
 #include "startup/forms.h"
-#include "ui/interaction.h"
+#include "support/scripted_interaction.h"
 #include "ui/program_state.h"
 #include "common/single_instance.h"
 #include "common/terminal_error.h"
@@ -99,82 +99,59 @@ struct SentOrder {
 
 QElapsedTimer runClock;
 
-// Answers what a working shift brings up and keeps everything else, which
-// ends the run.
-class LoadInteraction final : public Interaction {
-public:
-    LoadInteraction(QString login, QString password) : login_(std::move(login)), password_(std::move(password)) {}
-
-    void information(const QString& text) override
+// Answers what a working shift brings up: the login, the note typed into
+// the note dialog, the due-date dialog and the send confirmation. Anything
+// else the terminal shows ends the run; with a faulty network, the messages
+// of a broken connection are expected and counted.
+struct LoadAnswers {
+    LoadAnswers(ScriptedInteraction& ui, const QString& login, const QString& password) : ui(ui)
     {
-        if (ridesOutFaults && text == AlreadyWrittenMessage)
-            ++foundWritten;
-        else
-            unexpected_ << QStringLiteral("information: ") + text;
-    }
-    void error(const QString& text) override
-    {
-        if (ridesOutFaults && FaultMessages.contains(text))
-            ++faults;
-        else
-            unexpected_ << QStringLiteral("error: ") + text;
-    }
-
-    bool confirmation(const QString& title, const QString& text) override
-    {
-        if (title == SendTitle) {
-            confirmedAt = runClock.nsecsElapsed();
-            return true;
-        }
-        if (title == ExitTitle && exiting)
-            return true;
-        unexpected_ << QStringLiteral("confirmation %1: %2").arg(title, text);
-        return false;
-    }
-
-    int execModal(QDialog& dialog) override
-    {
-        dialog.setResult(QDialog::Rejected);
-        dialog.show();
-        if (&dialog == Form_Vhod) {
+        ui.answerEveryModal(QStringLiteral("Form_Vhod"), [login, password](QDialog&) {
             Form_Vhod->ELogin->clear();
-            QTest::keyClicks(Form_Vhod->ELogin, login_);
+            QTest::keyClicks(Form_Vhod->ELogin, login);
             Form_Vhod->EPassword->clear();
-            QTest::keyClicks(Form_Vhod->EPassword, password_);
+            QTest::keyClicks(Form_Vhod->EPassword, password);
             QTest::mouseClick(Form_Vhod->BitBtn1, Qt::LeftButton);
-        } else if (&dialog == Form_Info && !note.isEmpty()) {
+            return Form_Vhod->result();
+        });
+        ui.answerEveryModal(QStringLiteral("Form_Info"), [this](QDialog&) {
             Form_Info->Memo1->clear();
             QTest::keyClicks(Form_Info->Memo1, note);
             QTest::mouseClick(Form_Info->BitBtn1, Qt::LeftButton);
-        } else if (&dialog == Form_Date) {
+            return Form_Info->result();
+        });
+        ui.answerEveryModal(QStringLiteral("Form_Date"), [](QDialog&) {
             QTest::mouseClick(Form_Date->BitBtn1, Qt::LeftButton);
-        } else {
-            unexpected_ << QStringLiteral("dialog ") + dialog.objectName();
-        }
-        dialog.hide();
-        return dialog.result();
-    }
-
-    QString openFileName(const QString& filter) override
-    {
-        unexpected_ << QStringLiteral("file dialog ") + filter;
-        return QString();
+            return Form_Date->result();
+        });
+        ui.answerEveryConfirmation(SendTitle, true);
+        ui.onShown = [this](const Shown& shown) {
+            if (shown.kind == Shown::Kind::Confirmation && shown.title == SendTitle)
+                confirmedAt = runClock.nsecsElapsed();
+        };
     }
 
     // Throws when the terminal showed anything unexpected during the step.
     void requireQuiet(const QString& step)
     {
-        if (unexpected_.isEmpty())
-            return;
-        const QString shown = unexpected_.join(QStringLiteral("\n  "));
-        unexpected_.clear();
-        throw TerminalError(QStringLiteral("%1: the terminal showed\n  %2").arg(step, shown));
+        ui.requireAnswered(step, [this](const Shown& shown) {
+            if (!ridesOutFaults)
+                return false;
+            if (shown.kind == Shown::Kind::Information && shown.text == AlreadyWrittenMessage) {
+                ++foundWritten;
+                return true;
+            }
+            if (shown.kind == Shown::Kind::Error && FaultMessages.contains(shown.text)) {
+                ++faults;
+                return true;
+            }
+            return false;
+        });
     }
 
+    ScriptedInteraction& ui;
     // The note the next note dialog gets typed into it.
     QString note;
-    // Set before the exit button is pressed, to answer its confirmation.
-    bool exiting = false;
     // When the last send confirmation was answered; -1 before.
     qint64 confirmedAt = -1;
     // The network is faulty: its messages are expected, and counted; and
@@ -182,11 +159,6 @@ public:
     bool ridesOutFaults = false;
     int faults = 0;
     int foundWritten = 0;
-
-private:
-    QString login_;
-    QString password_;
-    QStringList unexpected_;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -255,7 +227,7 @@ QString describe(const std::vector<Line>& lines)
 
 class Terminal {
 public:
-    Terminal(const Options& options, LoadInteraction& ui) : options_(options), ui_(ui), random_(options.seed) {}
+    Terminal(const Options& options, LoadAnswers& ui) : options_(options), ui_(ui), random_(options.seed) {}
 
     // Composes and sends every order, then leaves through the exit button.
     void run()
@@ -264,7 +236,7 @@ public:
         const std::vector<int> tiles = dishTiles();
         for (int k = 1; k <= options_.orders; ++k)
             sent_.push_back(sendOrder(tiles, QStringLiteral("%1-o%2").arg(options_.name).arg(k)));
-        ui_.exiting = true;
+        ui_.ui.answerEveryConfirmation(ExitTitle, true);
         QTest::mouseClick(TForm_Main::screenInUse().Btn_Exit, Qt::LeftButton);
         ui_.requireQuiet(QStringLiteral("exit"));
         if (!programEndRequested())
@@ -336,7 +308,6 @@ private:
         OrderScreenControls& screen = TForm_Main::screenInUse();
         ui_.note = note;
         QTest::mouseClick(screen.BtnInfo, Qt::LeftButton);
-        ui_.note.clear();
         ui_.requireQuiet(note + QStringLiteral(" note"));
         if (Form_Info->Memo1->toPlainText() != note)
             throw TerminalError(QStringLiteral("%1: the note dialog kept '%2'").arg(note, Form_Info->Memo1->toPlainText()));
@@ -360,7 +331,7 @@ private:
     }
 
     const Options& options_;
-    LoadInteraction& ui_;
+    LoadAnswers& ui_;
     std::mt19937 random_;
     std::vector<SentOrder> sent_;
 };
@@ -376,11 +347,12 @@ int run(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     runClock.start();
-    LoadInteraction ui(options.login, options.password);
+    ScriptedInteraction interaction;
+    LoadAnswers ui(interaction, options.login, options.password);
     ui.ridesOutFaults = !options.go.isEmpty();
     // The primary screen and the message seam as main() has them; the
     // folder is this terminal's own instead of the executable's.
-    Environment surroundings = productionEnvironment(ui);
+    Environment surroundings = productionEnvironment(interaction);
     surroundings.programDir = options.folder;
     setEnvironment(surroundings);
 
