@@ -94,6 +94,8 @@ private:
     void setParameter(const QString& name, const QVariant& value);
     const QVariant& field(const QString& name) const;
     void execute(bool select);
+    // Takes the cursor a select's execution opened and fetches its first row.
+    void openCursor();
     bool fetchRow();
     void closeCursor() noexcept;
     void releaseStatement() noexcept;
