@@ -1,6 +1,7 @@
 #include "history/xlsx_spreadsheet.h"
 
 #include "history/desktop_opener.h"
+#include "history/xlsx_formats.h"
 #include "common/terminal_error.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <xlsxwriter.h>
+
+using xlsx::Formats;
+using xlsx::NoBorder;
 
 namespace {
 
@@ -25,7 +29,6 @@ constexpr int WeightThick = 4;
 // 0 is what the printout passes; both leave the colour to the application.
 constexpr int ColourIndexZero = 0;
 constexpr int ColourIndexAutomatic = -4105;
-constexpr uint8_t NoBorder = LXW_BORDER_NONE;
 constexpr uint8_t PaperA4 = 9;
 
 struct FreeWorkbook {
@@ -75,49 +78,6 @@ uint8_t borderStyle(const XlsxSpreadsheet::Borders& borders)
         return LXW_BORDER_THIN;
     }
 }
-
-// How a cell is drawn; each combination is one format of the workbook.
-struct Style {
-    bool bold = false;
-    uint8_t border = NoBorder;
-    bool wrapped = false;
-    // In a row made taller for wrapped text: every cell of it starts at the
-    // top, as the row is made tall enough for the widest letters.
-    bool top = false;
-
-    auto operator<=>(const Style&) const = default;
-};
-
-// Formats belong to the workbook; each combination is made once.
-class Formats {
-public:
-    explicit Formats(lxw_workbook* workbook) : workbook_(workbook) {}
-
-    lxw_format* get(const Style& style)
-    {
-        if (style == Style())
-            return nullptr;
-        lxw_format*& format = made_[style];
-        if (!format) {
-            format = workbook_add_format(workbook_);
-            if (!format)
-                throw std::bad_alloc();
-            if (style.bold)
-                format_set_bold(format);
-            if (style.border != NoBorder)
-                format_set_border(format, style.border);
-            if (style.wrapped)
-                format_set_text_wrap(format);
-            if (style.top)
-                format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
-        }
-        return format;
-    }
-
-private:
-    lxw_workbook* workbook_;
-    std::map<Style, lxw_format*> made_;
-};
 
 // The lines a text takes when wrapped at blanks in a cell width characters
 // wide, a word longer than a line broken where the line ends. The width
@@ -373,6 +333,14 @@ void XlsxSpreadsheet::write(const QString& path) const
                                     formatOf(r.firstRow, r.firstColumn)),
               path);
 
+    writeCells(sheet, formatOf, path);
+    // Closing writes the file and frees the workbook, also when it fails.
+    check(workbook_close(workbook.release()), path);
+}
+
+void XlsxSpreadsheet::writeCells(lxw_worksheet* sheet, const std::function<lxw_format*(int, int)>& formatOf,
+                                 const QString& path) const
+{
     std::set<Cell> cells;
     for (const auto& entry : values_)
         cells.insert(entry.first);
@@ -399,8 +367,6 @@ void XlsxSpreadsheet::write(const QString& path) const
         }
         check(error, path);
     }
-    // Closing writes the file and frees the workbook, also when it fails.
-    check(workbook_close(workbook.release()), path);
 }
 
 void XlsxSpreadsheet::show()

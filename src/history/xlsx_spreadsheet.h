@@ -8,10 +8,14 @@
 
 #include "history/spreadsheet.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
+
+struct lxw_format;
+struct lxw_worksheet;
 
 class XlsxSpreadsheet final : public Spreadsheet {
 public:
@@ -41,6 +45,8 @@ private:
     // the text takes when wrapped.
     std::map<Cell, int> wrappedCells() const;
     void write(const QString& path) const;
+    // Every cell with a value, a formula or borders, in its format.
+    void writeCells(lxw_worksheet* sheet, const std::function<lxw_format*(int, int)>& formatOf, const QString& path) const;
 
     std::map<int, int> widths_;
     std::vector<Range> merges_;

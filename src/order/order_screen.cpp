@@ -128,6 +128,15 @@ bool isReleaseEvent(const QEvent* event)
 
 void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows)
 {
+    createTotalAndGrid(window, layout, orderRows);
+    createSections(window, layout);
+    createTiles(layout);
+    createBottomButtons(window, layout);
+    setOrderColours(false);
+}
+
+void OrderScreenControls::createTotalAndGrid(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows)
+{
     Panel999 = placeControl<QLabel>(&window, QStringLiteral("Panel999"), QRect(0, 0, 398, layout.totalHeight));
     Panel999->setFont(designFont(Arial, 77, true));
     Panel999->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -136,7 +145,10 @@ void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLay
     GridKassa = new OrderGrid(&window, orderRows, {208, 55, 39, layout.summaWidth});
     GridKassa->setGeometry(400, 0, 400, layout.totalHeight);
     GridKassa->setFont(designFont(SansSerif, 13));
+}
 
+void OrderScreenControls::createSections(QWidget& window, const OrderScreenLayout& layout)
+{
     PageControl1 = placeControl<QTabWidget>(&window, QStringLiteral("PageControl1"), layout.pageControl);
     PageControl1->tabBar()->setFont(designFont(Arial, layout.tabFontSize));
     setDesignTabs(*PageControl1->tabBar(), TabPadding);
@@ -145,7 +157,10 @@ void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLay
         TabSheet[page]->setObjectName(QStringLiteral("TabSheet%1").arg(page));
         PageControl1->addTab(TabSheet[page], QString());
     }
+}
 
+void OrderScreenControls::createTiles(const OrderScreenLayout& layout)
+{
     const int count = 9 * layout.tilesPerPage;
     tiles.assign(count + 1, TileControls {});
     for (int i = 1; i <= count; ++i) {
@@ -168,7 +183,10 @@ void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLay
         tile.button->setFocusPolicy(Qt::NoFocus);
         tile.button->hide();
     }
+}
 
+void OrderScreenControls::createBottomButtons(QWidget& window, const OrderScreenLayout& layout)
+{
     struct Bottom {
         QPushButton*& button;
         const char* name;
@@ -204,8 +222,6 @@ void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLay
             b.button->setIconSize(buttonPictureSize(*b.picture));
         }
     }
-
-    setOrderColours(false);
 }
 
 void OrderScreenControls::setOrderColours(bool orderOpen)

@@ -85,6 +85,12 @@ public:
 protected:
     // Creates every control on the window at its designed place.
     void buildOrderScreen(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows);
+
+private:
+    void createTotalAndGrid(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows);
+    void createSections(QWidget& window, const OrderScreenLayout& layout);
+    void createTiles(const OrderScreenLayout& layout);
+    void createBottomButtons(QWidget& window, const OrderScreenLayout& layout);
 };
 
 // The tile number carried in a tile control's name ("Memo12" gives 12), or 0

@@ -58,8 +58,14 @@ TForm_Net::TForm_Net()
 
 void TForm_Net::createControls()
 {
-    const QFont bold13 = designFont(QStringLiteral("MS Sans Serif"), 13, true);
+    createModeChoice();
+    createPathControls();
+    createAddressControls();
+    createButtons();
+}
 
+void TForm_Net::createModeChoice()
+{
     Bevel1 = placeBevel(this, QStringLiteral("Bevel1"), QRect(0, 0, 425, 29));
     Label1 = placeControl<QLabel>(this, QStringLiteral("Label1"), QRect(24, 5, 380, 20));
     Label1->setText(QStringLiteral("Проверте, установлен ли протокол TCP/IP"));
@@ -75,7 +81,11 @@ void TForm_Net::createControls()
     auto* choices = new QButtonGroup(RadioGroup1);
     choices->addButton(RadioGroup1Items[0], 0);
     choices->addButton(RadioGroup1Items[1], 1);
+}
 
+void TForm_Net::createPathControls()
+{
+    const QFont bold13 = designFont(QStringLiteral("MS Sans Serif"), 13, true);
     Bevel2 = placeBevel(this, QStringLiteral("Bevel2"), QRect(0, 120, 425, 165));
     Label2 = placeControl<QLabel>(this, QStringLiteral("Label2"), QRect(20, 124, 382, 128));
     Label2->setFont(bold13);
@@ -96,7 +106,11 @@ void TForm_Net::createControls()
     E_Path->setText(DefaultDatabasePath);
     SpeedButton1 = placeControl<QToolButton>(this, QStringLiteral("SpeedButton1"), QRect(396, 256, 23, 22));
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+}
 
+void TForm_Net::createAddressControls()
+{
+    const QFont bold13 = designFont(QStringLiteral("MS Sans Serif"), 13, true);
     Bevel3 = placeBevel(this, QStringLiteral("Bevel3"), QRect(108, 288, 205, 61));
     Label6 = placeControl<QLabel>(this, QStringLiteral("Label6"), QRect(152, 296, 150, 16));
     Label6->setText(QStringLiteral("IP Адрес сервера"));
@@ -111,7 +125,10 @@ void TForm_Net::createControls()
         AddressDots[i]->setText(QStringLiteral("."));
         AddressDots[i]->setFont(designFont(QStringLiteral("MS Sans Serif"), 32, true));
     }
+}
 
+void TForm_Net::createButtons()
+{
     BitBtn2 = placeControl<QPushButton>(this, QStringLiteral("BitBtn2"), QRect(0, 368, 425, 41));
     BitBtn2->setText(QStringLiteral("Изменить системный пароль для подключения к базе данных"));
     BitBtn2->setEnabled(false);

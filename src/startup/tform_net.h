@@ -58,6 +58,10 @@ protected:
 
 private:
     void createControls();
+    void createModeChoice();
+    void createPathControls();
+    void createAddressControls();
+    void createButtons();
     void connectHandlers();
     // Shows the message, puts the focus in the edit and answers false.
     bool refuse(const QString& message, QLineEdit* edit);
