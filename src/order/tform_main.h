@@ -107,6 +107,9 @@ private:
     // Steps shared by both loaders.
     void loadTiles(OrderScreenControls& screen, Query& tileStatement, const QString& firstSection,
                    const QString& lastSection);
+    // Every tile in the button face colour with no quantity, then the rows
+    // read: texts, colours and pictures.
+    static void paintTilesEmpty(OrderScreenControls& screen);
     void paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows);
     static void nameSections(OrderScreenControls& screen, const std::array<QString, 9>& names);
     void openNewOrder(TotalOn colours);

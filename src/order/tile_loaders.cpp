@@ -86,18 +86,23 @@ void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const 
     nameSections(screen, readSectionNames(Form_Base->QRead1, firstSection, lastSection));
 }
 
-void TForm_Main::paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows)
+void TForm_Main::paintTilesEmpty(OrderScreenControls& screen)
 {
-    const int lastTile = screen.tileCount();
     const QColor buttonFace = buttonFaceColour();
     setBackgroundColour(*screen.Panel999, buttonFace);
-    for (int i = 1; i <= lastTile; ++i) {
+    for (int i = 1; i <= screen.tileCount(); ++i) {
         const TileControls& tile = screen.tile(i);
         showTileQuantity(tile.button, 0);
         setBackgroundColour(*tile.panel, buttonFace);
         setBackgroundColour(*tile.memo, buttonFace);
         setBackgroundColour(*tile.edit, buttonFace);
     }
+}
+
+void TForm_Main::paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows)
+{
+    const int lastTile = screen.tileCount();
+    paintTilesEmpty(screen);
     // Pictures and the text boxes of tiles without one are laid out from
     // tile 1's sizes as they are now, after any scaling.
     const bool pictures = screen.tile(1).image != nullptr;

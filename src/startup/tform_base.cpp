@@ -41,14 +41,7 @@ void TForm_Base::FormCreate()
     // The settings files are read outside the protected block: when they
     // cannot be read, the file layer's message is shown and the program ends.
     try {
-        MyDB.setDatabaseName(readConnectionString(programFile(QLatin1String(NetFileName))));
-        const QString passwordFile = programFile(QLatin1String(PasswordFileName));
-        if (fileExists(passwordFile)) {
-            const QByteArray password = readPasswordFile(Form_Util->keystream, passwordFile);
-            MyDB.setParams({QStringLiteral("user_name=SYSDBA"),
-                            QStringLiteral("password=") + decodeText(CodePage::Cp1251, password),
-                            QStringLiteral("lc_ctype=WIN1251")});
-        }
+        readConnectionSettings();
     } catch (const std::exception& e) {
         Form_Wait->hide();
         reportError(e);
@@ -83,6 +76,17 @@ void TForm_Base::FormCreate()
 
     Form_Wait->hide();
     ui().execModal(*Form_Vhod);
+}
+
+void TForm_Base::readConnectionSettings()
+{
+    MyDB.setDatabaseName(readConnectionString(programFile(QLatin1String(NetFileName))));
+    const QString passwordFile = programFile(QLatin1String(PasswordFileName));
+    if (fileExists(passwordFile)) {
+        const QByteArray password = readPasswordFile(Form_Util->keystream, passwordFile);
+        MyDB.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + decodeText(CodePage::Cp1251, password),
+                        QStringLiteral("lc_ctype=WIN1251")});
+    }
 }
 
 bool TForm_Base::checkVersion()

@@ -19,6 +19,9 @@ public:
     void FormCreate();
 
 private:
+    // The database's connection string from Net.txt and, when there is a
+    // psw.txt, the password from it.
+    void readConnectionSettings();
     // Steps of the connection start inside its protected block; false when
     // the version check has ended the program.
     bool checkVersion();
