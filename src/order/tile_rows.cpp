@@ -3,7 +3,6 @@
 #include "common/terminal_error.h"
 #include "db/query.h"
 #include "order/price_text.h"
-#include "startup/data_module.h"
 
 #include <cfenv>
 #include <cmath>
@@ -74,8 +73,7 @@ std::array<QString, 9> readSectionNames(Query& read, const QString& firstKey, co
     std::array<QString, 9> names;
     for (int k = 1; k <= 9; ++k)
         names[k - 1] = QStringLiteral("Раздел%1").arg(k);
-    setStatement(read, {QStringLiteral(
-                           "SELECT NAME_PARAM, STRING_PARAM FROM MY_PARAM WHERE NAME_PARAM >= :S1 AND NAME_PARAM <= :S2")});
+    read.setSql({QStringLiteral("SELECT NAME_PARAM, STRING_PARAM FROM MY_PARAM WHERE NAME_PARAM >= :S1 AND NAME_PARAM <= :S2")});
     read.setString(QStringLiteral("S1"), firstKey);
     read.setString(QStringLiteral("S2"), lastKey);
     read.open();
