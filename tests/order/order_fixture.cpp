@@ -31,32 +31,6 @@ OrderFixture::~OrderFixture()
     QLocale::setDefault(savedLocale_);
 }
 
-void OrderFixture::addDish(qint64 code, const QString& name, double price, bool closedMenu)
-{
-    restaurant_.addDish(code, name, price, closedMenu);
-}
-
-void OrderFixture::addTileRow(const QString& key, int tile, qint64 dishCode, std::optional<double> colour,
-                              std::optional<QByteArray> picture)
-{
-    restaurant_.addTileRow(key, tile, dishCode, colour, std::move(picture));
-}
-
-void OrderFixture::addSection(const QString& key, const QString& name)
-{
-    restaurant_.addSection(key, name);
-}
-
-void OrderFixture::useMainLayout()
-{
-    restaurant_.useMainLayout();
-}
-
-void OrderFixture::addSoupTeaAndWater()
-{
-    restaurant_.addSoupTeaAndWater();
-}
-
 void OrderFixture::start()
 {
     startProgram();

@@ -15,22 +15,11 @@
 #include <QLocale>
 #include <optional>
 
-class OrderFixture : public TerminalTest {
+class OrderFixture : public TerminalTest, public RestaurantRows {
 protected:
     OrderFixture();
     ~OrderFixture() override;
 
-    // A dish on the open shift's menu (menu 1); closedMenu puts it on the closed shift's menu.
-    void addDish(qint64 code, const QString& name, double price, bool closedMenu = false);
-    // A tile row: NAME_PARAM, tile number, the dish code as text, colour and picture.
-    void addTileRow(const QString& key, int tile, qint64 dishCode, std::optional<double> colour = std::nullopt,
-                    std::optional<QByteArray> picture = std::nullopt);
-    void addSection(const QString& key, const QString& name);
-    // The 24-tile layout: the "ff2" row.
-    void useMainLayout();
-    // Three dishes on the first three tiles of the 24-tile screen: Борщ
-    // (101, 150.50) on tile 1, Чай (102, 25) on tile 2, Вода (103, 1.50) on tile 3.
-    void addSoupTeaAndWater();
     // Starts the program; the login is left unanswered, so the order
     // screens stay as the connection start left them.
     void start();
@@ -68,9 +57,6 @@ protected:
     // A Windows bitmap of the given size.
     static QByteArray bitmap(int width, int height);
 
-    TestDatabase database;
-
 private:
-    RestaurantRows restaurant_ {database};
     QLocale savedLocale_;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-class TileRows : public ::testing::Test {
+class TileRows : public ::testing::Test, public RestaurantRows {
 protected:
     TileRows() { database.connect(data.MyDB); }
 
@@ -35,8 +35,6 @@ protected:
         return out;
     }
 
-    TestDatabase database;
-    RestaurantRows restaurant {database};
     DataModule data;
 };
 
@@ -64,16 +62,16 @@ TEST(TileColour, FloatParamRoundsHalvesToEvenAndOutOfRangeIsNone)
 
 TEST_F(TileRows, EachLayoutReadsItsOwnRowsOfTheOpenShift)
 {
-    restaurant.addDish(101, QStringLiteral("Борщ"), 150.5);
-    restaurant.addDish(102, QStringLiteral("Чай"), 25);
-    restaurant.addDish(199, QStringLiteral("Закрытый"), 10, true);
-    restaurant.addTileRow(QStringLiteral("2anel1"), 1, 101, 255.0, QByteArray("BM\x01", 3));
-    restaurant.addTileRow(QStringLiteral("2anel2"), 2, 102, 16711680.5, QByteArray());
-    restaurant.addTileRow(QStringLiteral("2anel3"), 3, 102);
-    restaurant.addTileRow(QStringLiteral("2anel4"), 4, 199, 255.0); // the closed shift's dish
-    restaurant.addTileRow(QStringLiteral("2anel300"), 217, 101);    // beyond the 24-tile screens
-    restaurant.addTileRow(QStringLiteral("Panel400"), 400, 101, 65280.0);
-    restaurant.addTileRow(QStringLiteral("Panel1"), 1, 199);
+    addDish(101, QStringLiteral("Борщ"), 150.5);
+    addDish(102, QStringLiteral("Чай"), 25);
+    addDish(199, QStringLiteral("Закрытый"), 10, true);
+    addTileRow(QStringLiteral("2anel1"), 1, 101, 255.0, QByteArray("BM\x01", 3));
+    addTileRow(QStringLiteral("2anel2"), 2, 102, 16711680.5, QByteArray());
+    addTileRow(QStringLiteral("2anel3"), 3, 102);
+    addTileRow(QStringLiteral("2anel4"), 4, 199, 255.0); // the closed shift's dish
+    addTileRow(QStringLiteral("2anel300"), 217, 101);    // beyond the 24-tile screens
+    addTileRow(QStringLiteral("Panel400"), 400, 101, 65280.0);
+    addTileRow(QStringLiteral("Panel1"), 1, 199);
 
     EXPECT_EQ(described(readTileRows(data.QReadI, 216)), QStringList({
                                                               "1|101|Борщ|150.5|150р 50к|255|424d01",
@@ -82,14 +80,14 @@ TEST_F(TileRows, EachLayoutReadsItsOwnRowsOfTheOpenShift)
                                                           }));
     EXPECT_EQ(described(readTileRows(data.QReadI2, 405)), QStringList({"400|101|Борщ|150.5|150р 50к|65280|none"}));
     // The statement runs anew each time.
-    restaurant.addTileRow(QStringLiteral("Panel2"), 2, 102);
+    addTileRow(QStringLiteral("Panel2"), 2, 102);
     EXPECT_EQ(readTileRows(data.QReadI2, 405).size(), 2u);
 }
 
 TEST_F(TileRows, ATileTheScreenDoesNotHaveIsRefused)
 {
-    restaurant.addDish(101, QStringLiteral("Борщ"), 150.5);
-    restaurant.addTileRow(QStringLiteral("2anel30"), 30, 101);
+    addDish(101, QStringLiteral("Борщ"), 150.5);
+    addTileRow(QStringLiteral("2anel30"), 30, 101);
     try {
         readTileRows(data.QReadI, 24);
         ADD_FAILURE() << "tile 30 read for a screen of 24";
@@ -100,12 +98,12 @@ TEST_F(TileRows, ATileTheScreenDoesNotHaveIsRefused)
 
 TEST_F(TileRows, SectionNamesComeFromTheLayoutsOwnRowsByTheirNinthCharacter)
 {
-    restaurant.addSection(QStringLiteral("2akladka2"), QStringLiteral("Супы"));
-    restaurant.addSection(QStringLiteral("2akladka10"), QStringLiteral("Первый"));
-    restaurant.addSection(QStringLiteral("2akladka9x"), QStringLiteral("Девятый"));
-    restaurant.addSection(QStringLiteral("2akladka0"), QStringLiteral("Нулевой"));
-    restaurant.addSection(QStringLiteral("2akladka"), QStringLiteral("Короткий"));
-    restaurant.addSection(QStringLiteral("zakladka3"), QStringLiteral("Чужой"));
+    addSection(QStringLiteral("2akladka2"), QStringLiteral("Супы"));
+    addSection(QStringLiteral("2akladka10"), QStringLiteral("Первый"));
+    addSection(QStringLiteral("2akladka9x"), QStringLiteral("Девятый"));
+    addSection(QStringLiteral("2akladka0"), QStringLiteral("Нулевой"));
+    addSection(QStringLiteral("2akladka"), QStringLiteral("Короткий"));
+    addSection(QStringLiteral("zakladka3"), QStringLiteral("Чужой"));
 
     const struct {
         QString first;

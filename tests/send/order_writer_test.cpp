@@ -29,11 +29,11 @@ const QString BusyMessage = QStringLiteral(
     "База данных занята другой программой, заказ записать не удалось. Заказ не отправлен и остался на экране. "
     "Отправьте заказ ещё раз.");
 
-class OrderWriter : public ::testing::Test {
+class OrderWriter : public ::testing::Test, public RestaurantRows {
 protected:
     OrderWriter()
     {
-        restaurant.addSoupTeaAndWater();
+        addSoupTeaAndWater();
         PrepareLocalTables(folder.path() + u'/', kassa, count, menu);
         const OrderDish soup {101, QStringLiteral("Борщ"), 150.5};
         order.addPortions(soup, 1);
@@ -99,8 +99,6 @@ protected:
         return QString();
     }
 
-    TestDatabase database;
-    RestaurantRows restaurant {database};
     QTemporaryDir folder;
     LocalTable kassa;
     LocalTable count;

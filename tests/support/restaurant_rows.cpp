@@ -3,11 +3,10 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "support/test_database.h"
 
-RestaurantRows::RestaurantRows(TestDatabase& database) : database_(database)
+RestaurantRows::RestaurantRows()
 {
-    database_.run(QStringLiteral(
+    database.run(QStringLiteral(
         "INSERT INTO SPISOK_MENU (KOD) VALUES (1);"
         "INSERT INTO SPISOK_MENU (KOD) VALUES (2);"
         "INSERT INTO SMENA (KOD, KOD_MENU, STATUS) VALUES (10, 1, 0);"
@@ -17,7 +16,7 @@ RestaurantRows::RestaurantRows(TestDatabase& database) : database_(database)
 void RestaurantRows::execute(const QString& sql, const std::function<void(Query&)>& bind)
 {
     Database connection;
-    database_.connect(connection);
+    database.connect(connection);
     Transaction transaction(connection, {QStringLiteral("write"), QStringLiteral("consistency")});
     Query query(transaction);
     query.setSql({sql});

@@ -1,4 +1,4 @@
-// Rows of a restaurant that tests add to a throwaway database: two menus,
+// A throwaway restaurant database for fixtures to derive from: two menus,
 // an open shift on menu 1 and a closed one on menu 2, then the test's own
 // dishes, tile rows and sections.
 #pragma once
@@ -8,12 +8,13 @@
 #include <functional>
 #include <optional>
 
+#include "support/test_database.h"
+
 class Query;
-class TestDatabase;
 
 class RestaurantRows {
 public:
-    explicit RestaurantRows(TestDatabase& database);
+    RestaurantRows();
 
     // A dish on the open shift's menu (menu 1); closedMenu puts it on the closed shift's menu.
     void addDish(qint64 code, const QString& name, double price, bool closedMenu = false);
@@ -27,9 +28,10 @@ public:
     // (101, 150.50) on tile 1, Чай (102, 25) on tile 2, Вода (103, 1.50) on tile 3.
     void addSoupTeaAndWater();
 
+    TestDatabase database;
+
 private:
     void execute(const QString& sql, const std::function<void(Query&)>& bind);
 
-    TestDatabase& database_;
     int nextKey_ = 1000;
 };
