@@ -9,6 +9,7 @@
 #include "order/localtable/prepare_local_tables.h"
 #include "order/order_rows.h"
 #include "send/order_writer.h"
+#include "send/send_messages.h"
 #include "startup/data_module.h"
 #include "support/fault_proxy.h"
 #include "support/restaurant_rows.h"
@@ -20,14 +21,6 @@
 
 namespace {
 
-const QString NoConnectionMessage = QStringLiteral(
-    "Нет связи с сервером! Заказ не отправлен и остался на экране. Проверьте связь и отправьте заказ ещё раз.");
-const QString UnconfirmedMessage = QStringLiteral(
-    "Связь с сервером прервалась во время записи заказа, и неизвестно, дошёл ли он. Заказ остался на экране. "
-    "Когда связь появится, нажмите «Заказать»: программа сначала проверит, записан ли заказ, и не запишет его дважды.");
-const QString BusyMessage = QStringLiteral(
-    "База данных занята другой программой, заказ записать не удалось. Заказ не отправлен и остался на экране. "
-    "Отправьте заказ ещё раз.");
 
 class OrderWriter : public ::testing::Test, public RestaurantRows {
 protected:

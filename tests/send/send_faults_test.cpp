@@ -9,6 +9,7 @@
 #include "history/tform_status.h"
 #include "order/order_fixture.h"
 #include "send/tform_info.h"
+#include "send/send_messages.h"
 #include "ui/application.h"
 #include "common/file_io.h"
 #include "ui/program_state.h"
@@ -31,18 +32,6 @@
 
 namespace {
 
-const QString NoConnectionMessage = QStringLiteral(
-    "Нет связи с сервером! Заказ не отправлен и остался на экране. Проверьте связь и отправьте заказ ещё раз.");
-const QString UnconfirmedMessage = QStringLiteral(
-    "Связь с сервером прервалась во время записи заказа, и неизвестно, дошёл ли он. Заказ остался на экране. "
-    "Когда связь появится, нажмите «Заказать»: программа сначала проверит, записан ли заказ, и не запишет его дважды.");
-const QString OldAttachmentMessage = QStringLiteral(
-    "Сервер ещё не закрыл прежнее подключение этой программы, поэтому пока неизвестно, дошёл ли заказ. "
-    "Заказ остался на экране. Нажмите «Заказать» ещё раз через минуту.");
-const QString AlreadyWrittenMessage = QStringLiteral("Заказ уже дошёл до сервера и записан. Экран очищен для следующего заказа.");
-const QString BusyMessage = QStringLiteral(
-    "База данных занята другой программой, заказ записать не удалось. Заказ не отправлен и остался на экране. "
-    "Отправьте заказ ещё раз.");
 
 // The order every test composes: tiles 2, 1, 1, 3.
 const QStringList Composed {"102 x 1", "101 x 2", "103 x 1"};

@@ -20,6 +20,7 @@
 // number of orders found already written.
 #include "order/tform_main.h"
 #include "send/tform_date.h"
+#include "send/send_messages.h"
 #include "send/tform_info.h"
 #include "ui/application.h"
 #include "ui/environment.h"
@@ -60,16 +61,7 @@ const QString ExitTitle = QStringLiteral("Выход из программы");
 
 // What the terminal says when the server could not be reached or was busy;
 // the order stays on screen.
-const QStringList FaultMessages {
-    QStringLiteral("Нет связи с сервером! Заказ не отправлен и остался на экране. Проверьте связь и отправьте заказ ещё раз."),
-    QStringLiteral("Связь с сервером прервалась во время записи заказа, и неизвестно, дошёл ли он. Заказ остался на экране. "
-                   "Когда связь появится, нажмите «Заказать»: программа сначала проверит, записан ли заказ, и не запишет его дважды."),
-    QStringLiteral("Сервер ещё не закрыл прежнее подключение этой программы, поэтому пока неизвестно, дошёл ли заказ. "
-                   "Заказ остался на экране. Нажмите «Заказать» ещё раз через минуту."),
-    QStringLiteral("База данных занята другой программой, заказ записать не удалось. Заказ не отправлен и остался на экране. "
-                   "Отправьте заказ ещё раз."),
-};
-const QString AlreadyWrittenMessage = QStringLiteral("Заказ уже дошёл до сервера и записан. Экран очищен для следующего заказа.");
+const QStringList FaultMessages {NoConnectionMessage, UnconfirmedMessage, OldAttachmentMessage, BusyMessage};
 
 // Presses of "Заказать" for one order before the run gives up on it.
 constexpr int MaxPressesPerOrder = 30;

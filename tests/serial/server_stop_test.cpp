@@ -14,6 +14,7 @@
 #include "ui/application.h"
 #include "ui/program_state.h"
 #include "common/terminal_error.h"
+#include "send/send_messages.h"
 
 #include <QDateEdit>
 #include <QDeadlineTimer>
@@ -37,8 +38,6 @@ namespace {
 
 const QString InitScript = QStringLiteral("/etc/init.d/firebird3.0");
 
-const QString NoConnectionMessage = QStringLiteral(
-    "Нет связи с сервером! Заказ не отправлен и остался на экране. Проверьте связь и отправьте заказ ещё раз.");
 
 class Socket {
 public:

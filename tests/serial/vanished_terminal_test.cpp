@@ -12,6 +12,7 @@
 // terminal (retransmissions time out), and while the connection stood idle
 // with everything acknowledged (keepalive gives up).
 #include "startup/tform_base.h"
+#include "send/send_messages.h"
 #include "order/order_fixture.h"
 #include "send/tform_info.h"
 #include "common/codepages.h"
@@ -36,9 +37,6 @@
 
 namespace {
 
-const QString BusyMessage = QStringLiteral(
-    "База данных занята другой программой, заказ записать не удалось. Заказ не отправлен и остался на экране. "
-    "Отправьте заказ ещё раз.");
 
 const QString Namespace = QStringLiteral("ot-vanish");
 const QString HostSide = QStringLiteral("ot-vanish-h");
