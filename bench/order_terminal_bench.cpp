@@ -464,6 +464,33 @@ public:
         return figures;
     }
 
+    // Median ms of the send floor (the same statements on the client
+    // library directly), by number of lines.
+    std::map<int, double> measureFloor()
+    {
+        QStringList arguments {demo_.connectionString(), account_.user, account_.password, QString::number(SendRuns)};
+        for (const int lines : SendLines)
+            arguments << QString::number(lines);
+        QProcess floor;
+        floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        floor.start(QStringLiteral(SEND_FLOOR_BINARY), arguments);
+        if (!floor.waitForFinished(-1) || floor.exitStatus() != QProcess::NormalExit || floor.exitCode() != 0)
+            throw TerminalError(QStringLiteral("send-floor failed"));
+        std::map<int, double> figures;
+        for (const QByteArray& line : floor.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 3 && parts[0] == "lines")
+                figures[parts[1].toInt()] = parts[2].toDouble();
+        }
+        for (const int lines : SendLines) {
+            if (!figures.count(lines))
+                throw TerminalError(QStringLiteral("send-floor did not report %1 lines").arg(lines));
+            ordersWritten_ += SendRuns;
+            linesWritten_ += qint64(SendRuns) * lines;
+        }
+        return figures;
+    }
+
     // Every send of the run is in the database, once.
     void verifyWrites() const
     {
@@ -660,7 +687,8 @@ const char* verdict(bool met)
     return met ? "met" : "MISSED";
 }
 
-void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std::map<int, double>& isql)
+void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std::map<int, double>& floor,
+                  const std::map<int, double>& isql)
 {
     std::printf("\nOrder terminal, screen %dx%d, Qt %s offscreen, Firebird on localhost\n", Screen.width(), Screen.height(),
                 qVersion());
@@ -689,17 +717,21 @@ void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std:
     std::printf("  target: median under 2 ms (painted): %s / %s\n", verdict(l24.press.paintMedian < 2),
                 verdict(l45.press.paintMedian < 2));
 
-    std::printf("\nSending an order, median of %d (ms): terminal from the confirmation to the cleared screen;\n"
+    std::printf("\nSending an order, median of %d (ms): the terminal from the confirmation to the cleared screen;\n"
+                "the floor: the same statements on the client library directly, each prepared once, on one attachment;\n"
                 "isql-fb: the whole process running the same statements in one transaction\n",
                 SendRuns);
-    std::printf("  %-10s %12s %12s %14s\n", "lines", "terminal 24", "terminal 45", "isql-fb");
+    std::printf("  %-6s %12s %12s %10s %9s %9s %10s\n", "lines", "terminal 24", "terminal 45", "floor", "ratio 24", "ratio 45",
+                "isql-fb");
     for (const int lines : SendLines)
-        std::printf("  %-10d %12.2f %12.2f %14.2f\n", lines, l24.send.at(lines), l45.send.at(lines), isql.at(lines));
-    std::printf("  %-10s %12s %12s %14.2f\n", "none", "", "", isql.at(-1));
-    std::printf("  (isql-fb with an empty script: start, connect and exit)\n");
-    for (const int lines : SendLines)
-        std::printf("  target: %3d lines within 1.5 times isql-fb: %s / %s\n", lines,
-                    verdict(l24.send.at(lines) <= 1.5 * isql.at(lines)), verdict(l45.send.at(lines) <= 1.5 * isql.at(lines)));
+        std::printf("  %-6d %12.2f %12.2f %10.2f %9.2f %9.2f %10.2f\n", lines, l24.send.at(lines), l45.send.at(lines),
+                    floor.at(lines), l24.send.at(lines) / floor.at(lines), l45.send.at(lines) / floor.at(lines), isql.at(lines));
+    std::printf("  (isql-fb with an empty script, start, connect and exit: %.2f)\n", isql.at(-1));
+    for (const int lines : SendLines) {
+        const double limit = lines == 1 ? 1.6 : 1.3;
+        std::printf("  target: %3d lines within %.1f times the floor: %s / %s\n", lines, limit,
+                    verdict(l24.send.at(lines) <= limit * floor.at(lines)), verdict(l45.send.at(lines) <= limit * floor.at(lines)));
+    }
     std::printf("\n");
 }
 
@@ -720,10 +752,12 @@ int run(int& argc, char** argv)
     demo.setLayout(45);
     std::fprintf(stderr, "45-tile layout...\n");
     const LayoutFigures l45 = bench.measureLayout();
+    std::fprintf(stderr, "send floor...\n");
+    const std::map<int, double> floor = bench.measureFloor();
     std::fprintf(stderr, "isql-fb...\n");
     const std::map<int, double> isql = bench.measureIsql();
 
-    printFigures(l24, l45, isql);
+    printFigures(l24, l45, floor, isql);
     bench.verifyWrites();
     return 0;
 }

@@ -17,6 +17,11 @@ namespace {
 // What isc_dsql_fetch returns past the last row.
 constexpr ISC_STATUS noMoreRows = 100;
 
+// Statements kept prepared for texts a query had before. The shared queries
+// take turns between a few texts (the shift check and the key, the order and
+// its lines), and preparing costs round trips and the server's work.
+constexpr std::size_t KeptStatements = 4;
+
 DatabaseError layerError(const QString& text)
 {
     return DatabaseError(text, 0);
@@ -37,6 +42,19 @@ struct Query::Private {
     int type = 0;
     ParameterBuffers parameters;
     ColumnBuffers columns;
+
+    // A statement prepared for an earlier text, with what it was described as.
+    struct Kept {
+        QStringList lines;
+        bool paramCheck = true;
+        PositionalSql parsed;
+        StatementHandle statement;
+        int type = 0;
+        ParameterBuffers parameters;
+        ColumnBuffers columns;
+    };
+    // Oldest first.
+    std::vector<Kept> kept;
 
     std::vector<std::vector<QVariant>> rows;
     qsizetype current = -1;
@@ -66,6 +84,11 @@ struct Query::Private {
     bool returnsOneRow() const { return type == isc_info_sql_stmt_exec_procedure && columns.count() > 0; }
 
     void requireKind(bool select) const;
+    // The prepared statement of the current text goes onto the kept ones;
+    // the cursor must be closed.
+    void keepPrepared();
+    // The statement kept for the current text becomes the prepared one.
+    void reusePrepared();
 
     // The steps of preparing and running, each a call or two to the library.
     void allocate(FbHandle* db);
@@ -75,6 +98,33 @@ struct Query::Private {
     void executeForRow(FbHandle* db, FbHandle* transactionHandle);
     void execute(FbHandle* transactionHandle);
 };
+
+void Query::Private::keepPrepared()
+{
+    if (!prepared)
+        return;
+    if (kept.size() == KeptStatements)
+        kept.erase(kept.begin());
+    kept.push_back({lines, paramCheck, std::move(*parsed), std::move(statement), type, std::move(parameters),
+                    std::move(columns)});
+    parsed.reset();
+    prepared = false;
+}
+
+void Query::Private::reusePrepared()
+{
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [&](const Kept& k) { return k.lines == lines && k.paramCheck == paramCheck; });
+    if (found == kept.end())
+        return;
+    parsed = std::move(found->parsed);
+    statement = std::move(found->statement);
+    type = found->type;
+    parameters = std::move(found->parameters);
+    columns = std::move(found->columns);
+    prepared = true;
+    kept.erase(found);
+}
 
 void Query::Private::allocate(FbHandle* db)
 {
@@ -171,18 +221,19 @@ Query::~Query()
 void Query::clear()
 {
     close();
+    d->keepPrepared();
     d->lines.clear();
     d->parsed.reset();
     d->values.clear();
-    d->prepared = false;
 }
 
 void Query::addLine(const QString& line)
 {
     close();
+    d->keepPrepared();
     d->lines << line;
     d->parsed.reset();
-    d->prepared = false;
+    d->reusePrepared();
 }
 
 void Query::setSql(const QStringList& lines)
@@ -196,6 +247,7 @@ void Query::setSql(const QStringList& lines)
     }
     clear();
     d->lines = lines;
+    d->reusePrepared();
 }
 
 QString Query::sql() const
@@ -206,9 +258,10 @@ QString Query::sql() const
 void Query::setParamCheck(bool on)
 {
     close();
+    d->keepPrepared();
     d->paramCheck = on;
     d->parsed.reset();
-    d->prepared = false;
+    d->reusePrepared();
 }
 
 void Query::setParameter(const QString& name, const QVariant& value)
@@ -385,6 +438,7 @@ void Query::releaseStatement() noexcept
     close();
     d->statement.reset();
     d->prepared = false;
+    d->kept.clear();
 }
 
 void Query::forgetTransaction() noexcept

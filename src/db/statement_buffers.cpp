@@ -128,22 +128,24 @@ void storeFixed(XSQLVAR& var, std::vector<char>& bytes, short type, const T& val
     std::memcpy(bytes.data(), &value, sizeof value);
 }
 
-// Text or bytes: for a BLOB parameter a BLOB is written first and its id
-// sent, else the bytes go as CHAR. Where the server expects no text, the
-// CHAR is marked OCTETS for bytes and NONE for text, so the server takes
-// the bytes as they are.
+// Text or bytes go as CHAR. Where the server expects no text, the CHAR is
+// marked OCTETS for bytes and NONE for text, so the server takes the bytes
+// as they are; for a BLOB parameter the server then writes the BLOB itself,
+// which saves the round trips of writing it first. Only a value too long
+// for a CHAR is written as a BLOB first and its id sent.
 void storeBytes(XSQLVAR& var, std::vector<char>& bytes, const QString& name, const QVariant& value, FbHandle* db,
                 FbHandle* transaction)
 {
     const short described = var.sqltype & ~1;
     const QByteArray raw = parameterBytes(value);
-    if (described == SQL_BLOB) {
+    if (described == SQL_BLOB && raw.size() > longestText) {
         storeFixed(var, bytes, SQL_BLOB, writeBlob(db, transaction, raw));
         return;
     }
     if (raw.size() > longestText)
         throw DatabaseError(QStringLiteral("Параметр %1 слишком длинный").arg(name), 0);
     var.sqltype = SQL_TEXT | 1;
+    var.sqlscale = 0;
     var.sqllen = static_cast<short>(raw.size());
     if (described != SQL_TEXT && described != SQL_VARYING)
         var.sqlsubtype = value.typeId() == QMetaType::QByteArray ? charsetOctets : charsetNone;

@@ -76,6 +76,9 @@ void TForm_Main::BtnKassaClick()
     header.date = Form_Date->DateTimePicker1->date();
     header.time = Form_Date->DateTimePicker2->time();
     header.amount = shownTotal(total);
+    // The grids show the order written and cleared, not each row as the
+    // send walks the order table and the clean-up deletes it.
+    const DetachedView detached(DSKassa);
     if (orderSender.send(*Form_Base, TKassa, header) == OrderSender::Outcome::ShiftClosed) {
         ui().information(ShiftClosedMessage);
         Form_Main->close();

@@ -168,6 +168,12 @@ TEST_F(DbQuery, BinaryAndTextBlobs)
     insert.setBytes("B", QByteArray());
     insert.setString("X", QString());
     insert.exec();
+    // Short values go as CHAR, which the server writes into the BLOB.
+    const QByteArray small("\0\x01BM\xff\0", 6);
+    insert.setInt32("K", 3);
+    insert.setBytes("B", small);
+    insert.setString("X", QStringLiteral("Щи да каша\r\nпища наша"));
+    insert.exec();
     write.commit();
 
     Query q(read);
@@ -181,6 +187,9 @@ TEST_F(DbQuery, BinaryAndTextBlobs)
     EXPECT_TRUE(q.asBytes("B").isEmpty());
     EXPECT_FALSE(q.isNull("X"));
     EXPECT_EQ(q.asString("X"), QString(""));
+    q.next();
+    EXPECT_EQ(q.asBytes("B"), small);
+    EXPECT_EQ(q.asString("X"), QStringLiteral("Щи да каша\r\nпища наша"));
 }
 
 TEST_F(DbQuery, ExpressionColumnsCarryTheServersNames)
@@ -314,6 +323,29 @@ TEST_F(DbQuery, TheSameTextAgainStaysPreparedButNeedsItsValuesAgain)
     EXPECT_EQ(q.asInt32("V"), 8);
     q.setSql({"SELECT CAST(:N AS INTEGER) + 1 AS V FROM RDB$DATABASE"});
     EXPECT_FALSE(q.isPrepared());
+}
+
+TEST_F(DbQuery, TextsTakenInTurnStayPreparedUntilTheConnectionGoes)
+{
+    const QStringList first {"SELECT CAST(:N AS INTEGER) AS V FROM RDB$DATABASE"};
+    const QStringList second {"SELECT CAST(:N AS INTEGER) + 1 AS V FROM RDB$DATABASE"};
+    Query q(read);
+    for (int turn = 1; turn <= 3; ++turn) {
+        for (const int plus : {0, 1}) {
+            q.setSql(plus == 0 ? first : second);
+            EXPECT_EQ(q.isPrepared(), turn > 1) << turn;
+            q.setInt32("N", turn);
+            q.open();
+            EXPECT_EQ(q.asInt32("V"), turn + plus);
+        }
+    }
+    db.disconnect();
+    server.connect(db);
+    q.setSql(first);
+    EXPECT_FALSE(q.isPrepared());
+    q.setInt32("N", 5);
+    q.open();
+    EXPECT_EQ(q.asInt32("V"), 5);
 }
 
 TEST_F(DbQuery, AQueryWhoseFirstFetchFailsIsNotOpen)
