@@ -61,7 +61,7 @@ constexpr int SessionOrderLines = 100;
 constexpr int LoaderRuns = 20;
 constexpr int OrderRows = 30;
 constexpr int Presses = 1000;
-constexpr int SendRuns = 7;
+constexpr int SendRuns = 15;
 constexpr int SendLines[] = {1, 10, 100};
 const QSize Screen(1024, 768);
 const QString Login = QStringLiteral("anna");
@@ -377,16 +377,62 @@ struct ProcessFigures {
     double peakMb = 0;
 };
 
+// Median ms by number of lines: the terminal's sends, and the floor's
+// sends each run right after one of them.
+struct SendFigures {
+    std::map<int, double> terminal;
+    std::map<int, double> floor;
+};
+
 struct LayoutFigures {
     ProcessFigures process;
     StartFigures start;
     PressFigures press;
-    std::map<int, double> send; // lines → ms
+    SendFigures send;
+};
+
+// The send floor's process, attached to the demo café for the whole run and
+// sending an order whenever asked.
+class SendFloor {
+public:
+    SendFloor(const QString& connectionString, const ServerAccount& account)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(SEND_FLOOR_BINARY), {connectionString, account.user, account.password});
+        if (!process_.waitForStarted())
+            throw TerminalError(QStringLiteral("send-floor did not start"));
+    }
+
+    ~SendFloor()
+    {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
+
+    SendFloor(const SendFloor&) = delete;
+    SendFloor& operator=(const SendFloor&) = delete;
+
+    // The floor's ms for an order of so many lines.
+    double send(int lines)
+    {
+        process_.write(QByteArray::number(lines) + '\n');
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(60000))
+                throw TerminalError(QStringLiteral("send-floor did not answer"));
+        const QList<QByteArray> parts = process_.readLine().trimmed().split(' ');
+        if (parts.size() != 3 || parts[0] != "lines" || parts[1].toInt() != lines)
+            throw TerminalError(QStringLiteral("send-floor answered something else"));
+        return parts[2].toDouble();
+    }
+
+private:
+    QProcess process_;
 };
 
 class Bench {
 public:
-    Bench(const ServerAccount& account, const ThrowawayDemo& demo) : account_(account), demo_(demo)
+    Bench(const ServerAccount& account, const ThrowawayDemo& demo)
+        : account_(account), demo_(demo), floor_(demo.connectionString(), account)
     {
         if (!folder_.isValid())
             throw TerminalError(QStringLiteral("No temporary program folder"));
@@ -460,33 +506,6 @@ public:
                 linesWritten_ += lines;
                 return runIsql(script);
             });
-        }
-        return figures;
-    }
-
-    // Median ms of the send floor (the same statements on the client
-    // library directly), by number of lines.
-    std::map<int, double> measureFloor()
-    {
-        QStringList arguments {demo_.connectionString(), account_.user, account_.password, QString::number(SendRuns)};
-        for (const int lines : SendLines)
-            arguments << QString::number(lines);
-        QProcess floor;
-        floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        floor.start(QStringLiteral(SEND_FLOOR_BINARY), arguments);
-        if (!floor.waitForFinished(-1) || floor.exitStatus() != QProcess::NormalExit || floor.exitCode() != 0)
-            throw TerminalError(QStringLiteral("send-floor failed"));
-        std::map<int, double> figures;
-        for (const QByteArray& line : floor.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 3 && parts[0] == "lines")
-                figures[parts[1].toInt()] = parts[2].toDouble();
-        }
-        for (const int lines : SendLines) {
-            if (!figures.count(lines))
-                throw TerminalError(QStringLiteral("send-floor did not report %1 lines").arg(lines));
-            ordersWritten_ += SendRuns;
-            linesWritten_ += qint64(SendRuns) * lines;
         }
         return figures;
     }
@@ -606,24 +625,30 @@ private:
         return ms(end - ui_.confirmedAt);
     }
 
-    std::map<int, double> measureSends()
+    // Each terminal send is followed by the floor's send of as many lines,
+    // so that both meet the server in the same state.
+    SendFigures measureSends()
     {
         const std::vector<int> tiles = dishTilesAcrossPages(TForm_Main::screenInUse());
-        std::map<int, double> figures;
         // The first send of a connection pays for the server's caches.
         composeOrder(tiles, 1);
         send();
-        ++ordersWritten_;
-        linesWritten_ += 1;
+        floor_.send(1);
+        ordersWritten_ += 2;
+        linesWritten_ += 2;
+        SendFigures figures;
         for (const int lines : SendLines) {
-            figures[lines] = medianOf(SendRuns, [&] {
+            std::vector<double> terminal, floor;
+            for (int r = 0; r < SendRuns; ++r) {
                 composeOrder(tiles, lines);
                 sentOrders_[lines] = orderOnScreen();
-                const double time = send();
-                ++ordersWritten_;
-                linesWritten_ += lines;
-                return time;
-            });
+                terminal.push_back(send());
+                floor.push_back(floor_.send(lines));
+                ordersWritten_ += 2;
+                linesWritten_ += 2 * lines;
+            }
+            figures.terminal[lines] = median(terminal);
+            figures.floor[lines] = median(floor);
         }
         return figures;
     }
@@ -676,6 +701,7 @@ private:
     const ThrowawayDemo& demo_;
     QTemporaryDir folder_;
     BenchAnswers ui_;
+    SendFloor floor_;
     std::unique_ptr<Forms> forms_;
     std::map<int, SentOrder> sentOrders_;
     qint64 ordersWritten_ = 0;
@@ -687,8 +713,7 @@ const char* verdict(bool met)
     return met ? "met" : "MISSED";
 }
 
-void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std::map<int, double>& floor,
-                  const std::map<int, double>& isql)
+void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std::map<int, double>& isql)
 {
     std::printf("\nOrder terminal, screen %dx%d, Qt %s offscreen, Firebird on localhost\n", Screen.width(), Screen.height(),
                 qVersion());
@@ -718,19 +743,23 @@ void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std:
                 verdict(l45.press.paintMedian < 2));
 
     std::printf("\nSending an order, median of %d (ms): the terminal from the confirmation to the cleared screen;\n"
-                "the floor: the same statements on the client library directly, each prepared once, on one attachment;\n"
-                "isql-fb: the whole process running the same statements in one transaction\n",
+                "the floor: the same statements on the client library directly, each prepared once, on one\n"
+                "attachment, run right after each of the terminal's sends; isql-fb: the whole process running them\n",
                 SendRuns);
-    std::printf("  %-6s %12s %12s %10s %9s %9s %10s\n", "lines", "terminal 24", "terminal 45", "floor", "ratio 24", "ratio 45",
-                "isql-fb");
-    for (const int lines : SendLines)
-        std::printf("  %-6d %12.2f %12.2f %10.2f %9.2f %9.2f %10.2f\n", lines, l24.send.at(lines), l45.send.at(lines),
-                    floor.at(lines), l24.send.at(lines) / floor.at(lines), l45.send.at(lines) / floor.at(lines), isql.at(lines));
+    std::printf("  %-6s %12s %9s %7s %12s %9s %7s %9s\n", "lines", "terminal 24", "floor", "ratio", "terminal 45", "floor",
+                "ratio", "isql-fb");
+    for (const int lines : SendLines) {
+        const double t24 = l24.send.terminal.at(lines), f24 = l24.send.floor.at(lines);
+        const double t45 = l45.send.terminal.at(lines), f45 = l45.send.floor.at(lines);
+        std::printf("  %-6d %12.2f %9.2f %7.2f %12.2f %9.2f %7.2f %9.2f\n", lines, t24, f24, t24 / f24, t45, f45, t45 / f45,
+                    isql.at(lines));
+    }
     std::printf("  (isql-fb with an empty script, start, connect and exit: %.2f)\n", isql.at(-1));
     for (const int lines : SendLines) {
         const double limit = lines == 1 ? 1.6 : 1.3;
         std::printf("  target: %3d lines within %.1f times the floor: %s / %s\n", lines, limit,
-                    verdict(l24.send.at(lines) <= limit * floor.at(lines)), verdict(l45.send.at(lines) <= limit * floor.at(lines)));
+                    verdict(l24.send.terminal.at(lines) <= limit * l24.send.floor.at(lines)),
+                    verdict(l45.send.terminal.at(lines) <= limit * l45.send.floor.at(lines)));
     }
     std::printf("\n");
 }
@@ -752,12 +781,10 @@ int run(int& argc, char** argv)
     demo.setLayout(45);
     std::fprintf(stderr, "45-tile layout...\n");
     const LayoutFigures l45 = bench.measureLayout();
-    std::fprintf(stderr, "send floor...\n");
-    const std::map<int, double> floor = bench.measureFloor();
     std::fprintf(stderr, "isql-fb...\n");
     const std::map<int, double> isql = bench.measureIsql();
 
-    printFigures(l24, l45, floor, isql);
+    printFigures(l24, l45, isql);
     bench.verifyWrites();
     return 0;
 }

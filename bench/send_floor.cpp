@@ -4,13 +4,14 @@
 // the key select answered in one round trip, the terminal's two
 // transactions, one commit. Every order is written like the terminal's.
 //
-//   send-floor CONNECTION USER PASSWORD RUNS LINES...
+//   send-floor CONNECTION USER PASSWORD
 //
-// Prints "lines <n> <median ms>" for each count of lines; the time of a send
-// runs from the shift check to the commit answered.
+// Reads a count of lines per input line and sends an order of that many
+// lines for each, answering "lines <n> <ms>" at once, so that the
+// benchmark can time it right beside the terminal's own send. The time runs
+// from the shift check to the commit answered.
 #include <ibase.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -177,17 +178,10 @@ void start(isc_db_handle* db, isc_tr_handle* transaction, const char* items, sho
     check(status);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 int run(int argc, char** argv)
 {
-    if (argc < 6)
-        throw std::runtime_error("usage: send-floor CONNECTION USER PASSWORD RUNS LINES...");
-    const int runs = std::atoi(argv[4]);
+    if (argc != 4)
+        throw std::runtime_error("usage: send-floor CONNECTION USER PASSWORD");
     isc_db_handle db = 0;
     ISC_STATUS_ARRAY status;
     const std::vector<char> dpb = parameterBlock(argv[2], argv[3]);
@@ -226,45 +220,43 @@ int run(int argc, char** argv)
     Parameters order(14);
     Parameters line(4);
     Parameters added(1);
-    for (int a = 5; a < argc; ++a) {
-        const int lines = std::atoi(argv[a]);
-        std::vector<double> times;
-        for (int r = 0; r < runs; ++r) {
-            const auto begin = std::chrono::steady_clock::now();
-            if (!shift.anyRow(&read))
-                throw std::runtime_error("no open shift");
-            start(&db, &write, WriteItems, sizeof WriteItems);
-            const auto orderKey = static_cast<ISC_LONG>(key.singleton(&read));
-            order.setText(0, "floor");
-            order.setInt(1, orderKey);
-            order.setInt(2, 1);
-            order.setInt(3, menuKey);
-            order.setInt(4, 1);
-            order.setInt(5, 1);
-            order.setDate(6, dueDate);
-            order.setTime(7, dueTime);
-            order.setDouble(8, 10.0 * lines);
-            order.setDouble(9, 10.0 * lines);
-            order.setInt(10, 0);
-            order.setText(11, "");
-            order.setText(12, "");
-            order.setInt(13, 1);
-            insertOrder.execute(&write, order);
-            for (int l = 0; l < lines; ++l) {
-                const auto lineKey = static_cast<ISC_LONG>(key.singleton(&read));
-                line.setInt(0, lineKey);
-                line.setInt(1, orderKey);
-                line.setInt(2, dish);
-                line.setDouble(3, 1.0);
-                insertLine.execute(&write, line);
-                added.setInt(0, lineKey);
-                addLine.execute(&write, added);
-            }
-            isc_commit_transaction(status, &write);
-            check(status);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    int lines = 0;
+    while (std::scanf("%d", &lines) == 1) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (!shift.anyRow(&read))
+            throw std::runtime_error("no open shift");
+        start(&db, &write, WriteItems, sizeof WriteItems);
+        const auto orderKey = static_cast<ISC_LONG>(key.singleton(&read));
+        order.setText(0, "floor");
+        order.setInt(1, orderKey);
+        order.setInt(2, 1);
+        order.setInt(3, menuKey);
+        order.setInt(4, 1);
+        order.setInt(5, 1);
+        order.setDate(6, dueDate);
+        order.setTime(7, dueTime);
+        order.setDouble(8, 10.0 * lines);
+        order.setDouble(9, 10.0 * lines);
+        order.setInt(10, 0);
+        order.setText(11, "");
+        order.setText(12, "");
+        order.setInt(13, 1);
+        insertOrder.execute(&write, order);
+        for (int l = 0; l < lines; ++l) {
+            const auto lineKey = static_cast<ISC_LONG>(key.singleton(&read));
+            line.setInt(0, lineKey);
+            line.setInt(1, orderKey);
+            line.setInt(2, dish);
+            line.setDouble(3, 1.0);
+            insertLine.execute(&write, line);
+            added.setInt(0, lineKey);
+            addLine.execute(&write, added);
         }
-        std::printf("lines %d %.3f\n", lines, median(times));
+        isc_commit_transaction(status, &write);
+        check(status);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        std::printf("lines %d %.3f\n", lines, ms);
+        std::fflush(stdout);
     }
     isc_commit_transaction(status, &read);
     isc_detach_database(status, &db);
