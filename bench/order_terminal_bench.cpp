@@ -1,10 +1,13 @@
 // Times the order terminal against a throwaway demo café on the local
-// Firebird server, with a menu of 5,000 dishes, for the 24-tile and the
-// 45-tile layout: terminal processes from their start to the login dialog
-// and their peak memory, then in this process the windows, the connection
-// start and the tile loader, a tile press up to the new total on a 30-row
-// order, and sending orders of 1, 10 and 100 lines beside isql-fb running
-// the same statements.
+// Firebird server, with a menu of 5,000 dishes and every tile full (a
+// picture on each of the 24-tile layout), for the 24-tile and the 45-tile
+// layout, each figure beside its floor where one exists: terminal processes
+// on an X server of the run's own (Xvfb) from their start to the login
+// dialog, beside a bare Qt Widgets program showing a small dialog, and their
+// peak memory; then in this process the windows, the connection start and
+// the tile loader, a tile press up to the new total on a 30-row order, and
+// sending orders of 1, 10 and 100 lines, each beside the send floor (the
+// same statements on the client library directly) and isql-fb.
 #include "db/database.h"
 #include "db/query.h"
 #include "db/server_account.h"
@@ -152,6 +155,9 @@ public:
     {
         runProgram(QStringLiteral(DEMO_DATABASE_BINARY), {QStringLiteral("menu"), QString::number(dishes), path_});
     }
+
+    // Every tile of both layouts with a dish, every 24-layout tile with a picture.
+    void fillTiles() { runProgram(QStringLiteral(DEMO_DATABASE_BINARY), {QStringLiteral("fill-tiles"), path_}); }
 
     // Takes effect at the terminal's next start.
     void setLayout(int tiles)
@@ -375,7 +381,63 @@ struct ProcessFigures {
     double toWindows = 0;
     double toLogin = 0;
     double peakMb = 0;
+    // The bare Qt Widgets program, from its start to its dialog shown.
+    double floorToDialog = 0;
 };
+
+// An X server of the run's own (Xvfb) that the processes show their
+// windows on, as on a café's screen.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height()),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted())
+            throw TerminalError(QStringLiteral("Xvfb did not start; scripts/install-deps.sh --bench installs it"));
+        // Xvfb writes its display number once it accepts clients.
+        while (!server_.canReadLine())
+            if (!server_.waitForReadyRead(10000))
+                throw TerminalError(QStringLiteral("Xvfb did not say its display"));
+        display_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+    }
+
+    ~VirtualDisplay()
+    {
+        server_.terminate();
+        server_.waitForFinished();
+    }
+
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const QString& name() const { return display_; }
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+// The monotonic stamps a started process printed, one "name ns" a line.
+std::map<QByteArray, qint64> runStamped(const QString& program, const QStringList& arguments,
+                                        const QProcessEnvironment& environment, qint64* begin)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    *begin = monotonicNs();
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw TerminalError(QStringLiteral("%1 failed: %2").arg(program, process.errorString()));
+    std::map<QByteArray, qint64> stamps;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            stamps[parts[0]] = parts[1].toLongLong();
+    }
+    return stamps;
+}
 
 // Median ms by number of lines: the terminal's sends, and the floor's
 // sends each run right after one of them.
@@ -454,29 +516,22 @@ public:
         return figures;
     }
 
-    // Terminal processes started afresh, each with its program folder and
-    // lock folder, through the login to a sent order of 100 lines.
+    // Terminal processes started afresh on the run's X server, each with its
+    // program folder and lock folder, through the login to a sent order of
+    // 100 lines; and beside each, the bare Qt Widgets program.
     ProcessFigures measureProcessStarts()
     {
         QTemporaryDir lockFolder;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), lockFolder.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        std::vector<double> toMain, toWindows, toLogin, peaks;
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display_.name());
+        std::vector<double> toMain, toWindows, toLogin, peaks, floor;
         for (int s = 0; s < ProcessStarts; ++s) {
-            QProcess terminal;
-            terminal.setProcessEnvironment(environment);
-            terminal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            const qint64 begin = monotonicNs();
-            terminal.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--terminal"), folder_.path() + u'/'});
-            if (!terminal.waitForFinished(120000) || terminal.exitStatus() != QProcess::NormalExit || terminal.exitCode() != 0)
-                throw TerminalError(QStringLiteral("The terminal process failed: %1").arg(terminal.errorString()));
-            std::map<QByteArray, qint64> stamps;
-            for (const QByteArray& line : terminal.readAllStandardOutput().split('\n')) {
-                const QList<QByteArray> parts = line.split(' ');
-                if (parts.size() == 2)
-                    stamps[parts[0]] = parts[1].toLongLong();
-            }
+            qint64 begin = 0;
+            std::map<QByteArray, qint64> stamps =
+                runStamped(QCoreApplication::applicationFilePath(), {QStringLiteral("--terminal"), folder_.path() + u'/'},
+                           environment, &begin);
             for (const char* key : {"main", "windows", "login", "peak-kb"})
                 if (!stamps.count(key))
                     throw TerminalError(QStringLiteral("The terminal process did not report %1").arg(QLatin1String(key)));
@@ -486,8 +541,14 @@ public:
             peaks.push_back(double(stamps["peak-kb"]) / 1024);
             ++ordersWritten_;
             linesWritten_ += SessionOrderLines;
+
+            stamps = runStamped(QStringLiteral(STARTUP_FLOOR_BINARY), {}, environment, &begin);
+            if (!stamps.count("login"))
+                throw TerminalError(QStringLiteral("The bare Qt program did not report its dialog"));
+            floor.push_back(ms(stamps["login"] - begin));
         }
-        return {median(toMain), median(toWindows), median(toLogin), *std::max_element(peaks.begin(), peaks.end())};
+        return {median(toMain), median(toWindows), median(toLogin), *std::max_element(peaks.begin(), peaks.end()),
+                median(floor)};
     }
 
     // Median ms of isql-fb running the same statements as the terminal's
@@ -701,6 +762,7 @@ private:
     const ThrowawayDemo& demo_;
     QTemporaryDir folder_;
     BenchAnswers ui_;
+    VirtualDisplay display_;
     SendFloor floor_;
     std::unique_ptr<Forms> forms_;
     std::map<int, SentOrder> sentOrders_;
@@ -715,16 +777,20 @@ const char* verdict(bool met)
 
 void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std::map<int, double>& isql)
 {
-    std::printf("\nOrder terminal, screen %dx%d, Qt %s offscreen, Firebird on localhost\n", Screen.width(), Screen.height(),
+    std::printf("\nOrder terminal, screen %dx%d, Qt %s (processes on Xvfb, the rest offscreen), Firebird on localhost\n",
+                Screen.width(), Screen.height(),
                 qVersion());
     const auto row = [](const char* name, double a, double b) { std::printf("  %-56s %10.2f %10.2f\n", name, a, b); };
-    std::printf("\n%-58s %10s %10s\n", "Terminal process, menu of 5000 dishes (ms, median of 5)", "24 tiles", "45 tiles");
+    std::printf("\n%-58s %10s %10s\n", "Processes, 5000 dishes, every tile full (ms, median of 5)", "24 tiles", "45 tiles");
     row("process start to main()", l24.process.toMain, l45.process.toMain);
     row("process start to the windows created (banner shown)", l24.process.toWindows, l45.process.toWindows);
     row("process start to the login dialog shown", l24.process.toLogin, l45.process.toLogin);
+    row("floor: a bare Qt Widgets program to its dialog shown", l24.process.floorToDialog, l45.process.floorToDialog);
+    row("ratio", l24.process.toLogin / l24.process.floorToDialog, l45.process.toLogin / l45.process.floorToDialog);
     row("peak memory (MB) through a sent 100-line order", l24.process.peakMb, l45.process.peakMb);
-    std::printf("  target: login dialog under 500 ms: %s / %s; peak memory under 150 MB: %s / %s\n",
-                verdict(l24.process.toLogin < 500), verdict(l45.process.toLogin < 500), verdict(l24.process.peakMb < 150),
+    std::printf("  target: login dialog within 3 times the floor: %s / %s; peak memory under 150 MB: %s / %s\n",
+                verdict(l24.process.toLogin <= 3 * l24.process.floorToDialog),
+                verdict(l45.process.toLogin <= 3 * l45.process.floorToDialog), verdict(l24.process.peakMb < 150),
                 verdict(l45.process.peakMb < 150));
 
     std::printf("\n%-58s %10s %10s\n", "Start inside one process (ms)", "24 tiles", "45 tiles");
@@ -774,6 +840,7 @@ int run(int& argc, char** argv)
     std::fprintf(stderr, "Creating the demo database...\n");
     ThrowawayDemo demo(account);
     demo.growMenu(MenuDishes);
+    demo.fillTiles();
     Bench bench(account, demo);
 
     std::fprintf(stderr, "24-tile layout...\n");

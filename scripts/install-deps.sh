@@ -4,6 +4,8 @@
 #   scripts/install-deps.sh            what building and testing need
 #   scripts/install-deps.sh --desktop  also LibreOffice Calc, which opens the
 #                                      printout for the user to print
+#   scripts/install-deps.sh --bench    also Xvfb, the X server the benchmark
+#                                      starts the terminal on
 set -euo pipefail
 
 packages=(
@@ -39,6 +41,10 @@ if [ "${1:-}" = --desktop ]; then
   installed libreoffice-calc || missing+=(libreoffice-calc)
 elif ! installed libreoffice-calc && ! installed libreoffice-calc-nogui; then
   missing+=(libreoffice-calc-nogui)
+fi
+
+if [ "${1:-}" = --bench ]; then
+  installed xvfb || missing+=(xvfb)
 fi
 
 if [ ${#missing[@]} -eq 0 ]; then

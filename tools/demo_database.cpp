@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace {
@@ -540,11 +541,80 @@ int growMenu(const QString& path, int dishes)
     return 0;
 }
 
+// The rows of the tiles a layout's screen already has, by tile number.
+std::set<int> takenTiles(Transaction& transaction, const QString& prefix)
+{
+    Query query(transaction);
+    query.setSql({QStringLiteral("SELECT INTEGER_PARAM FROM MY_PARAM WHERE NAME_PARAM STARTING WITH :PREFIX")});
+    query.setString(QStringLiteral("PREFIX"), prefix);
+    query.open();
+    std::set<int> taken;
+    for (; !query.eof(); query.next())
+        taken.insert(query.asInt32(QStringLiteral("INTEGER_PARAM")));
+    return taken;
+}
+
+// The largest restaurant the screens hold, for timing the start: every
+// tile of both layouts carries a dish of the open shift's menu, and every
+// tile of the 24-tile layout a picture. Dishes on no tile yet are placed
+// in code order.
+int fillTiles(const QString& path)
+{
+    Database database;
+    connectTo(database, path);
+    Transaction transaction(database);
+    Query free(transaction);
+    free.setSql({QStringLiteral("SELECT M.KOD_BLUDO_CALC_PROGRAM AS CODE FROM MENU_STR M"),
+                 QStringLiteral("JOIN SMENA S ON S.KOD_MENU = M.KOD_MENU WHERE S.STATUS < 10 AND NOT EXISTS"),
+                 QStringLiteral("(SELECT 1 FROM MY_PARAM P WHERE P.STRING_PARAM = CAST(M.KOD_BLUDO_CALC_PROGRAM AS VARCHAR(25)))"),
+                 QStringLiteral("ORDER BY 1")});
+    free.open();
+    std::vector<qint64> codes;
+    for (; !free.eof(); free.next())
+        codes.push_back(free.asInt64(QStringLiteral("CODE")));
+    free.close();
+
+    Query tile(transaction);
+    tile.setSql({QStringLiteral("INSERT INTO MY_PARAM (KOD, NAME_PARAM, STRING_PARAM, INTEGER_PARAM, FLOAT_PARAM, IMAGE_PARAM)"),
+                 QStringLiteral("VALUES (GEN_ID(MY_GEN, 1), :NAME, :CODE, :TILE, 0, :PICTURE)")});
+    const QByteArray plate = picture(Shape::Plate, 0xFFF5BE, 0xC86432);
+    const struct {
+        QString prefix;
+        int tiles;
+        bool pictures;
+    } layouts[] = {{QStringLiteral("2anel"), 9 * Tiles24, true}, {QStringLiteral("Panel"), 9 * Tiles45, false}};
+    for (const auto& l : layouts) {
+        const std::set<int> taken = takenTiles(transaction, l.prefix);
+        std::size_t next = 0;
+        for (int n = 1; n <= l.tiles; ++n) {
+            if (taken.contains(n))
+                continue;
+            if (next == codes.size())
+                throw TerminalError(QStringLiteral("%1 has too few dishes on no tile to fill every tile").arg(path));
+            tile.setString(QStringLiteral("NAME"), l.prefix + QString::number(n));
+            tile.setString(QStringLiteral("CODE"), QString::number(codes[next++]));
+            tile.setInt32(QStringLiteral("TILE"), n);
+            l.pictures ? tile.setBytes(QStringLiteral("PICTURE"), plate) : tile.setNull(QStringLiteral("PICTURE"));
+            tile.exec();
+        }
+    }
+    Query pictures(transaction);
+    pictures.setSql({QStringLiteral("UPDATE MY_PARAM SET IMAGE_PARAM = :PICTURE WHERE NAME_PARAM STARTING WITH '2anel' "
+                                    "AND IMAGE_PARAM IS NULL")});
+    pictures.setBytes(QStringLiteral("PICTURE"), plate);
+    pictures.exec();
+    transaction.commit();
+    std::printf("%s: every tile of both layouts carries a dish, every tile of the 24-tile layout a picture\n",
+                qPrintable(path));
+    return 0;
+}
+
 int usage()
 {
     std::fputs("usage: demo-database create [--force] <database file>\n"
                "       demo-database layout <24|45> <database file>\n"
-               "       demo-database menu <number of dishes> <database file>\n",
+               "       demo-database menu <number of dishes> <database file>\n"
+               "       demo-database fill-tiles <database file>\n",
                stderr);
     return 2;
 }
@@ -563,6 +633,8 @@ int run(QStringList arguments)
     if (command == u"layout" && arguments.size() == 2 && (arguments[0] == u"24" || arguments[0] == u"45"))
         return layout(QFileInfo(arguments[1]).absoluteFilePath(),
                       arguments[0] == u"24" ? Layout::Tiles24 : Layout::Tiles45);
+    if (command == u"fill-tiles" && arguments.size() == 1)
+        return fillTiles(QFileInfo(arguments[0]).absoluteFilePath());
     if (command == u"menu" && arguments.size() == 2) {
         bool ok = false;
         const int dishes = arguments[0].toInt(&ok);

@@ -119,8 +119,10 @@ void TForm_Base::fillMenuCache()
     });
     QRead1.open();
     LocalTable& menu = Form_Main->TMenu;
-    // The goods list's grid is shown the whole cache once, not row by row.
+    // The goods list's grid is shown the whole cache once, not row by row,
+    // and the file gets the rows in one write.
     const DetachedView detached(Form_Main->DSMenu);
+    AppendBatch batch(menu);
     for (; !QRead1.eof(); QRead1.next()) {
         menu.append();
         menu.setInteger(LocalColumn::KOD, QRead1.asInt32(QStringLiteral("KOD_BLUDO_CALC_PROGRAM")));
@@ -128,6 +130,7 @@ void TForm_Base::fillMenuCache()
         menu.setDouble(LocalColumn::CENA, QRead1.asDouble(QStringLiteral("CENA")));
         menu.post();
     }
+    batch.write();
     QRead1.close();
 }
 

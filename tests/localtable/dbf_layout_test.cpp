@@ -97,6 +97,45 @@ TEST(DbfLayout, AppendWritesTheRecordAndDeleteOnlyFlagsIt)
     EXPECT_TRUE(table.atEnd());
 }
 
+TEST(DbfLayout, AnAppendBatchWritesTheBytesOfRowByRowAndADroppedOneNothing)
+{
+    TableFolder folder;
+    const QString oneByOne = folder.writeEmpty(QStringLiteral("one.dbf"));
+    const QString batched = folder.writeEmpty(QStringLiteral("batch.dbf"));
+    LocalTable a, b;
+    openTable(a, oneByOne);
+    openTable(b, batched);
+    appendOrderRow(a, 1, QStringLiteral("Борщ"), 150.5, 1);
+    appendOrderRow(b, 1, QStringLiteral("Борщ"), 150.5, 1);
+    {
+        AppendBatch batch(b);
+        for (int i = 2; i <= 50; ++i) {
+            appendOrderRow(a, i, QStringLiteral("Блюдо %1").arg(i), i, 1);
+            appendOrderRow(b, i, QStringLiteral("Блюдо %1").arg(i), i, 1);
+        }
+        // Held back until written.
+        EXPECT_EQ(storedRecordCount(folder.read(QStringLiteral("batch.dbf"))), 1u);
+        EXPECT_EQ(b.LiveRowCount(), 50);
+        EXPECT_THROW(b.deleteRow(), TerminalError);
+        batch.write();
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("batch.dbf")).toHex(), folder.read(QStringLiteral("one.dbf")).toHex());
+
+    const QByteArray before = folder.read(QStringLiteral("batch.dbf"));
+    {
+        AppendBatch dropped(b);
+        appendOrderRow(b, 99, QStringLiteral("Лишнее"), 1, 1);
+        EXPECT_EQ(b.LiveRowCount(), 51);
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("batch.dbf")), before);
+    EXPECT_EQ(b.LiveRowCount(), 50);
+    EXPECT_EQ(b.asInteger(QStringLiteral("KOD")), 50);
+    // The table goes on as if the batch had never been.
+    appendOrderRow(b, 51, QStringLiteral("Чай"), 25, 1);
+    appendOrderRow(a, 51, QStringLiteral("Чай"), 25, 1);
+    EXPECT_EQ(folder.read(QStringLiteral("batch.dbf")).toHex(), folder.read(QStringLiteral("one.dbf")).toHex());
+}
+
 TEST(DbfLayout, ColumnEncodingsAndReadBack)
 {
     // Numbers keep the full stop whatever the system's separator is.

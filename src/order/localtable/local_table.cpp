@@ -76,6 +76,8 @@ void LocalTable::close()
     live_.clear();
     state_ = State::Browse;
     buffer_.clear();
+    batchStart_ = -1;
+    batched_.clear();
     current_ = -1;
     atStart_ = true;
     atEnd_ = true;
@@ -148,6 +150,7 @@ void LocalTable::append()
 void LocalTable::edit()
 {
     requireWritable();
+    requireNoBatch();
     if (state_ == State::Edit)
         return;
     finishPendingChange();
@@ -205,7 +208,10 @@ void LocalTable::post()
 
     const qint64 number = header_.recordCount;
     buffer_[0] = dbf::LiveFlag;
-    file_.writeAt(header_.headerLength + number * length, buffer_ + dbf::FileEnd);
+    if (batchStart_ >= 0)
+        batched_.append(buffer_);
+    else
+        file_.writeAt(header_.headerLength + number * length, buffer_ + dbf::FileEnd);
     Q_EMIT rowsAboutToChange();
     records_.append(buffer_);
     live_.push_back(number);
@@ -217,7 +223,8 @@ void LocalTable::post()
     atEnd_ = false;
     Q_EMIT rowsChanged();
     Q_EMIT currentRowChanged(current_);
-    writeHeaderStamp();
+    if (batchStart_ < 0)
+        writeHeaderStamp();
 }
 
 void LocalTable::cancel()
@@ -229,6 +236,7 @@ void LocalTable::cancel()
 void LocalTable::deleteRow()
 {
     requireWritable();
+    requireNoBatch();
     // A row not yet posted is not in the file: deleting it drops it.
     if (state_ == State::Append) {
         cancel();
@@ -313,6 +321,50 @@ void LocalTable::doesNotFit(const DbfColumn& column, const QString& value) const
 const char* LocalTable::record(qint64 number) const
 {
     return records_.constData() + number * header_.recordLength;
+}
+
+void LocalTable::beginAppendBatch()
+{
+    requireWritable();
+    finishPendingChange();
+    requireNoBatch();
+    batchStart_ = header_.recordCount;
+    batched_.clear();
+}
+
+void LocalTable::writeAppendBatch()
+{
+    finishPendingChange();
+    if (batchStart_ < 0)
+        return;
+    file_.writeAt(header_.headerLength + batchStart_ * header_.recordLength, batched_ + dbf::FileEnd);
+    batchStart_ = -1;
+    batched_.clear();
+    writeHeaderStamp();
+}
+
+void LocalTable::dropAppendBatch() noexcept
+{
+    if (batchStart_ < 0)
+        return;
+    Q_EMIT rowsAboutToChange();
+    cancel();
+    records_.truncate(batchStart_ * header_.recordLength);
+    std::erase_if(live_, [this](qint64 number) { return number >= batchStart_; });
+    header_.recordCount = batchStart_;
+    current_ = LiveRowCount() - 1;
+    atStart_ = live_.empty();
+    atEnd_ = live_.empty();
+    batchStart_ = -1;
+    batched_.clear();
+    Q_EMIT rowsChanged();
+    Q_EMIT currentRowChanged(current_);
+}
+
+void LocalTable::requireNoBatch() const
+{
+    if (batchStart_ >= 0)
+        throw TerminalError(QStringLiteral("В таблицу %1 сейчас только добавляют строки.").arg(path_));
 }
 
 void LocalTable::writeHeaderStamp()

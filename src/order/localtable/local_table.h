@@ -74,6 +74,15 @@ public:
     // dropped, and a pending append is dropped instead of deleting anything.
     void deleteRow();
 
+    // Rows appended and posted from here on are held back and written to
+    // the file at once with the header by writeAppendBatch(): the same bytes
+    // as row by row, in two writes instead of two a row. Meanwhile rows can
+    // only be appended.
+    void beginAppendBatch();
+    void writeAppendBatch();
+    // The rows of a batch not written leave the table as well; never throws.
+    void dropAppendBatch() noexcept;
+
 Q_SIGNALS:
     // The set of live rows is about to change / has changed (open, close,
     // append, delete).
@@ -101,6 +110,7 @@ private:
     void writeHeaderStamp();
     void finishPendingChange();
     void moveTo(int row, bool atStart, bool atEnd);
+    void requireNoBatch() const;
 
     QString path_;
     bool readOnly_ = false;
@@ -116,4 +126,21 @@ private:
     bool atEnd_ = true;
     State state_ = State::Browse;
     QByteArray buffer_; // the row being changed
+    qint64 batchStart_ = -1;  // the first record of an append batch, -1 for none
+    QByteArray batched_;      // its records, not yet in the file
+};
+
+// An append batch for a scope: written by write(), dropped when the scope
+// ends without it.
+class AppendBatch {
+public:
+    explicit AppendBatch(LocalTable& table) : table_(table) { table_.beginAppendBatch(); }
+    ~AppendBatch() { table_.dropAppendBatch(); }
+    AppendBatch(const AppendBatch&) = delete;
+    AppendBatch& operator=(const AppendBatch&) = delete;
+
+    void write() { table_.writeAppendBatch(); }
+
+private:
+    LocalTable& table_;
 };
