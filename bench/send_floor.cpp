@@ -178,36 +178,27 @@ void start(isc_db_handle* db, isc_tr_handle* transaction, const char* items, sho
     check(status);
 }
 
-int run(int argc, char** argv)
+// Prepares the statements and sends an order for every count of lines read,
+// until the input ends; the statements are freed before the attachment goes.
+void serve(isc_db_handle* db, isc_tr_handle* read, isc_tr_handle* write)
 {
-    if (argc != 4)
-        throw std::runtime_error("usage: send-floor CONNECTION USER PASSWORD");
-    isc_db_handle db = 0;
     ISC_STATUS_ARRAY status;
-    const std::vector<char> dpb = parameterBlock(argv[2], argv[3]);
-    isc_attach_database(status, 0, argv[1], &db, static_cast<short>(dpb.size()), dpb.data());
-    check(status);
-    isc_tr_handle read = 0;
-    isc_tr_handle write = 0;
-    start(&db, &read, ReadItems, sizeof ReadItems);
-    start(&db, &write, WriteItems, sizeof WriteItems);
-
-    Statement shift(&db, &read, "SELECT KOD FROM SMENA WHERE STATUS < 10");
-    Statement key(&db, &read, "SELECT GEN_ID(MY_GEN, 1) FROM RDB$DATABASE");
-    Statement insertOrder(&db, &write,
+    Statement shift(db, read, "SELECT KOD FROM SMENA WHERE STATUS < 10");
+    Statement key(db, read, "SELECT GEN_ID(MY_GEN, 1) FROM RDB$DATABASE");
+    Statement insertOrder(db, write,
                           "INSERT INTO ZAKAZ (INFO_ZAKAZ, KOD, KOD_SMENA, KOD_MENU, KOD_KLIENT, STATUS, DATE_OPEN, TIME_OPEN, "
                           "SUMMA, NEW_SUMMA, PERCENT_NACENKA, NAME_NACENKA, MY_INFO, KOD_PERSON)\n"
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement insertLine(&db, &write, "INSERT INTO ZAKAZ_STR (KOD, KOD_ZAKAZ, KOD_BLUDO_CALC, KOLVO) VALUES (?, ?, ?, ?)");
-    Statement addLine(&db, &write, "EXECUTE PROCEDURE ADD_ZAKAZ_STR ?");
-    Statement menu(&db, &read, "SELECT KOD_MENU FROM SMENA WHERE STATUS < 10");
-    const auto menuKey = static_cast<ISC_LONG>(menu.singleton(&read));
-    Statement firstDish(&db, &read,
+    Statement insertLine(db, write, "INSERT INTO ZAKAZ_STR (KOD, KOD_ZAKAZ, KOD_BLUDO_CALC, KOLVO) VALUES (?, ?, ?, ?)");
+    Statement addLine(db, write, "EXECUTE PROCEDURE ADD_ZAKAZ_STR ?");
+    Statement menu(db, read, "SELECT KOD_MENU FROM SMENA WHERE STATUS < 10");
+    const auto menuKey = static_cast<ISC_LONG>(menu.singleton(read));
+    Statement firstDish(db, read,
                         "SELECT FIRST 1 KOD_BLUDO_CALC_PROGRAM FROM MENU_STR JOIN SMENA ON SMENA.KOD_MENU = MENU_STR.KOD_MENU "
                         "WHERE SMENA.STATUS < 10");
-    const auto dish = static_cast<ISC_LONG>(firstDish.singleton(&read));
+    const auto dish = static_cast<ISC_LONG>(firstDish.singleton(read));
     ISC_STATUS_ARRAY commitStatus;
-    isc_commit_transaction(commitStatus, &write);
+    isc_commit_transaction(commitStatus, write);
     check(commitStatus);
 
     std::time_t today = std::time(nullptr);
@@ -223,10 +214,10 @@ int run(int argc, char** argv)
     int lines = 0;
     while (std::scanf("%d", &lines) == 1) {
         const auto begin = std::chrono::steady_clock::now();
-        if (!shift.anyRow(&read))
+        if (!shift.anyRow(read))
             throw std::runtime_error("no open shift");
-        start(&db, &write, WriteItems, sizeof WriteItems);
-        const auto orderKey = static_cast<ISC_LONG>(key.singleton(&read));
+        start(db, write, WriteItems, sizeof WriteItems);
+        const auto orderKey = static_cast<ISC_LONG>(key.singleton(read));
         order.setText(0, "floor");
         order.setInt(1, orderKey);
         order.setInt(2, 1);
@@ -241,23 +232,40 @@ int run(int argc, char** argv)
         order.setText(11, "");
         order.setText(12, "");
         order.setInt(13, 1);
-        insertOrder.execute(&write, order);
+        insertOrder.execute(write, order);
         for (int l = 0; l < lines; ++l) {
-            const auto lineKey = static_cast<ISC_LONG>(key.singleton(&read));
+            const auto lineKey = static_cast<ISC_LONG>(key.singleton(read));
             line.setInt(0, lineKey);
             line.setInt(1, orderKey);
             line.setInt(2, dish);
             line.setDouble(3, 1.0);
-            insertLine.execute(&write, line);
+            insertLine.execute(write, line);
             added.setInt(0, lineKey);
-            addLine.execute(&write, added);
+            addLine.execute(write, added);
         }
-        isc_commit_transaction(status, &write);
+        isc_commit_transaction(status, write);
         check(status);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         std::printf("lines %d %.3f\n", lines, ms);
         std::fflush(stdout);
     }
+}
+
+int run(int argc, char** argv)
+{
+    if (argc != 4)
+        throw std::runtime_error("usage: send-floor CONNECTION USER PASSWORD");
+    isc_db_handle db = 0;
+    ISC_STATUS_ARRAY status;
+    const std::vector<char> dpb = parameterBlock(argv[2], argv[3]);
+    isc_attach_database(status, 0, argv[1], &db, static_cast<short>(dpb.size()), dpb.data());
+    check(status);
+    isc_tr_handle read = 0;
+    isc_tr_handle write = 0;
+    start(&db, &read, ReadItems, sizeof ReadItems);
+    start(&db, &write, WriteItems, sizeof WriteItems);
+
+    serve(&db, &read, &write);
     isc_commit_transaction(status, &read);
     isc_detach_database(status, &db);
     return 0;
