@@ -48,7 +48,6 @@ qint64 tileColourValue(double value)
 std::vector<TileRow> readTileRows(Query& statement, int lastTile)
 {
     std::vector<TileRow> rows;
-    statement.close();
     statement.open();
     for (; !statement.eof(); statement.next()) {
         TileRow row;
@@ -64,6 +63,7 @@ std::vector<TileRow> readTileRows(Query& statement, int lastTile)
             row.picture = statement.asBytes(QStringLiteral("IMAGE_PARAM"));
         rows.push_back(std::move(row));
     }
+    // The rows, pictures and all, are not kept twice.
     statement.close();
     return rows;
 }

@@ -85,9 +85,9 @@ std::optional<qint32> beginOrder(DataModule& data, std::optional<WriteScope>& sc
 void writeOrder(const OrderStatements& statements, qint32 orderKey, const OrderHeader& header, LocalTable& rows)
 {
     insertOrder(statements.insert, orderKey, header);
+    Query& insert = statements.insert;
     for (rows.first(); !rows.atEnd(); rows.next()) {
         const qint32 lineKey = drawKey(statements.keys);
-        Query& insert = statements.insert;
         setStatement(insert, {QStringLiteral(
                                  "INSERT INTO ZAKAZ_STR (KOD, KOD_ZAKAZ, KOD_BLUDO_CALC, KOLVO) VALUES (:KK, :KZ, :KD, :KV)")});
         insert.setInt32(QStringLiteral("KK"), lineKey);
