@@ -1,5 +1,7 @@
 // Program entry: the single-instance guard, the windows in their fixed
-// order, then the event loop until the main window closes.
+// order, then the event loop until the main window closes. The exit status
+// is 0 when the user left through the exit button (or another copy runs
+// already), and 1 after any other end.
 #include "db/termination_signals.h"
 #include "ui/application.h"
 #include "ui/environment.h"
@@ -15,13 +17,12 @@ int main(int argc, char** argv)
 
     Application app(argc, argv);
     // SIGINT and SIGTERM end the program as closing the main window does.
-    endProgramOnTerminationSignal(requestProgramEnd);
+    endProgramOnTerminationSignal([] { requestProgramEnd(); });
     WidgetInteraction interaction;
-    setEnvironment(productionEnvironment(interaction));
+    setEnvironment(productionEnvironment(interaction, QString::fromLocal8Bit(argv[0])));
 
     Forms forms;
-    if (programEndRequested())
-        return 0;
-    app.exec();
-    return 0;
+    if (!programEndRequested())
+        app.exec();
+    return programExitStatus();
 }

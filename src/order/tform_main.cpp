@@ -137,8 +137,10 @@ void TForm_Main::Btn_ExitClick()
         return;
     }
     if (ui().confirmation(QStringLiteral("Выход из программы"),
-                          QStringLiteral("Вы действительно собираетесь выйти из программы ?")))
+                          QStringLiteral("Вы действительно собираетесь выйти из программы ?"))) {
+        requestProgramEnd(ProgramEnd::ExitButton);
         close();
+    }
 }
 
 void TForm_Main::closeEvent(QCloseEvent* event)

@@ -27,6 +27,14 @@ const QString DefaultDatabasePath = QStringLiteral("c:\\Program Files\\Dolvent\\
 const QString AddressPartMessage = QStringLiteral("В поле должно быть не менее одной и не более трёх цифр");
 const QString NetworkPathMessage = QStringLiteral("Путь к базе данных указан неверно !");
 
+// A path as the server's own disk has it: after a drive letter on a Windows
+// server, or from the root on a Linux one (Debian keeps its databases in
+// /var/lib/firebird/3.0/data/). Never a network drive's name.
+bool serverDiskPath(const QString& path)
+{
+    return path.mid(1, 2) == QLatin1String(":\\") || path.startsWith(u'/');
+}
+
 QFrame* placeBevel(QWidget* parent, const QString& name, const QRect& geometry)
 {
     auto* bevel = placeControl<QFrame>(parent, name, geometry);
@@ -242,7 +250,7 @@ bool TForm_Net::networkInputValid()
         if (!allDigits(edit->text()))
             return refuse(AddressPartMessage, edit);
     const QString path = E_Path->text();
-    if (path.size() < 15 || path.mid(1, 2) != QLatin1String(":\\") || path.right(12).toUpper() != QLatin1String("DEVAZIRE.FDB"))
+    if (path.size() < 15 || !serverDiskPath(path) || path.right(12).toUpper() != QLatin1String("DEVAZIRE.FDB"))
         return refuse(NetworkPathMessage, E_Path);
     return true;
 }

@@ -10,6 +10,7 @@
 
 namespace {
 bool endRequested = false;
+ProgramEnd endedBy = ProgramEnd::Other;
 }
 
 Application::Application(int& argc, char** argv)
@@ -47,8 +48,10 @@ void reportUnknownError()
     ui().error(QStringLiteral("Неизвестная ошибка"));
 }
 
-void requestProgramEnd()
+void requestProgramEnd(ProgramEnd how)
 {
+    if (!endRequested)
+        endedBy = how;
     endRequested = true;
     // Ends every running event loop, the nested modal ones included; no
     // new loop runs afterwards.
@@ -57,4 +60,10 @@ void requestProgramEnd()
 
 bool programEndRequested() { return endRequested; }
 
-void resetProgramEnd() { endRequested = false; }
+void resetProgramEnd()
+{
+    endRequested = false;
+    endedBy = ProgramEnd::Other;
+}
+
+int programExitStatus() { return endRequested ? static_cast<int>(endedBy) : static_cast<int>(ProgramEnd::Other); }

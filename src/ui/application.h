@@ -64,9 +64,16 @@ QMetaObject::Connection connectHandler(Sender* sender, Signal signal, const QObj
     return QObject::connect(sender, signal, context, detail::reportingErrors(std::move(fn), &Fn::operator()));
 }
 
+// How the program ended, as its exit status: 0 only when the user left it
+// through the exit button, so whatever keeps the terminal running on a
+// café's PC starts it again after any other end.
+enum class ProgramEnd { ExitButton = 0, Other = 1 };
+
 // Closing the main window ends the program: every running modal loop and
 // the main loop end, and the main loop is not entered when it has not
-// started yet.
-void requestProgramEnd();
+// started yet. The first request names how the program ended.
+void requestProgramEnd(ProgramEnd how = ProgramEnd::Other);
 bool programEndRequested();
 void resetProgramEnd();
+// The exit status: how the program ended, Other when nothing asked.
+int programExitStatus();

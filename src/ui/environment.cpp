@@ -3,6 +3,7 @@
 #include "ui/interaction.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -27,10 +28,17 @@ Interaction& ui()
 
 QString programFile(const QString& name) { return current.programDir + name; }
 
-Environment productionEnvironment(Interaction& interaction)
+QString startedFromFolder(const QString& startedAs)
+{
+    if (startedAs.contains(u'/'))
+        return QFileInfo(startedAs).absolutePath() + u'/';
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+Environment productionEnvironment(Interaction& interaction, const QString& startedAs)
 {
     Environment result;
-    result.programDir = QCoreApplication::applicationDirPath() + u'/';
+    result.programDir = startedFromFolder(startedAs);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         result.screenSize = screen->size();
     result.interaction = &interaction;

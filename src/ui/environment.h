@@ -23,5 +23,12 @@ Interaction& ui();
 // A file in the program folder.
 QString programFile(const QString& name);
 
-// The production environment: the executable's folder and the primary screen.
-Environment productionEnvironment(Interaction& interaction);
+// The folder the program was started from, with a trailing '/': that of the
+// path it was started by (argv[0]), links not followed, so that a link to
+// the executable in a folder makes that folder the program's; the
+// executable's own folder when it was started by a bare name.
+QString startedFromFolder(const QString& startedAs);
+
+// The production environment: the folder the program was started from and
+// the primary screen.
+Environment productionEnvironment(Interaction& interaction, const QString& startedAs);

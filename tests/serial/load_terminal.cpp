@@ -344,7 +344,7 @@ int run(int argc, char** argv)
     ui.ridesOutFaults = !options.go.isEmpty();
     // The primary screen and the message seam as main() has them; the
     // folder is this terminal's own instead of the executable's.
-    Environment surroundings = productionEnvironment(interaction);
+    Environment surroundings = productionEnvironment(interaction, QString());
     surroundings.programDir = options.folder;
     setEnvironment(surroundings);
 

@@ -163,6 +163,10 @@ TEST_F(StartUp, ExitButton)
             EXPECT_EQ(ui.shown().back().text, QStringLiteral("Вы действительно собираетесь выйти из программы ?"));
         }
         EXPECT_EQ(programEndRequested(), c.ends) << c.orderOpen << c.confirm;
+        // Only the exit button ends with status 0, which tells whatever keeps
+        // the terminal running not to start it again.
+        if (c.ends)
+            EXPECT_EQ(programExitStatus(), 0);
     }
 }
 
@@ -180,6 +184,7 @@ TEST_F(StartUp, ClosingTheFortyFiveTileScreenEndsTheProgram)
     Form_P2->show();
     Form_P2->close();
     EXPECT_TRUE(programEndRequested());
+    EXPECT_EQ(programExitStatus(), 1);
 }
 
 TEST_F(StartUp, ExceptionFromAHandlerIsShownAndTheProgramGoesOn)

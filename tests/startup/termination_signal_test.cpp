@@ -1,6 +1,8 @@
 // SIGTERM and SIGINT to a terminal process connected to its database: the
 // program ends in its own orderly way, detached, instead of running on with
-// the attachment the Firebird client would otherwise have shut down.
+// the attachment the Firebird client would otherwise have shut down. It is
+// started through a link in a folder of its own, as each user of an
+// installed terminal runs it, and finds its settings in that folder.
 #include "db/query.h"
 #include "db/transaction.h"
 #include "common/codepages.h"
@@ -25,7 +27,7 @@ protected:
     {
         const QString program = programFolder.path() + u'/';
         binary = program + QStringLiteral("order-terminal");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TERMINAL_BINARY), binary));
+        ASSERT_TRUE(QFile::link(QStringLiteral(TERMINAL_BINARY), binary));
         writeWholeFile(program + QStringLiteral("Net.txt"), "Local\r\n" + database.connectionString().toLocal8Bit() + "\r\n");
         Keystream keystream;
         writePasswordFile(keystream, program + QLatin1String(PasswordFileName),
@@ -86,7 +88,8 @@ TEST_P(TerminationSignal, EndsTheConnectedTerminal)
     }
     ASSERT_TRUE(ended) << "the terminal ran on after the signal";
     EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(terminal.exitCode(), 0);
+    // Not the exit button: an end after which the terminal is started again.
+    EXPECT_EQ(terminal.exitCode(), 1);
     EXPECT_TRUE(waitForAttachments(pid, false));
 }
 

@@ -95,6 +95,10 @@ TEST_F(ConnectionSettings, NetworkModeValidationsInTheirOrder)
         {{"1", "1", "1", "1"}, "c/\\x\\devazire.fdb", pathMessage, "E_Path"},
         {{"1", "1", "1", "1"}, "\\\\server\\devazire.fdb", pathMessage, "E_Path"},
         {{"1", "1", "1", "1"}, "c:\\base\\restaurant.fdb", pathMessage, "E_Path"},
+        // A Linux server's path starts at the root and names the file as well.
+        {{"1", "1", "1", "1"}, "var/lib/firebird/devazire.fdb", pathMessage, "E_Path"},
+        {{"1", "1", "1", "1"}, "/var/lib/firebird/restaurant.fdb", pathMessage, "E_Path"},
+        {{"1", "1", "1", "1"}, "/devazire.fdb", pathMessage, "E_Path"},
     };
     const QByteArray before = netTxt();
     open();
@@ -118,6 +122,15 @@ TEST_F(ConnectionSettings, SavedNetworkSettingsEndTheProgram)
     EXPECT_EQ(netTxt(), "Net-IP\r\n999.010.0.7:d:\\Base\\DevAzire.FDB\r\n");
     EXPECT_EQ(Form_Net->result(), QDialog::Accepted);
     EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Для того чтоб изменения вступили в силу, необходимо перезапустить программу !")});
+    EXPECT_TRUE(programEndRequested());
+}
+
+TEST_F(ConnectionSettings, ALinuxServersPathIsSavedAsTyped)
+{
+    open();
+    fillNetwork({"192", "168", "1", "10"}, QStringLiteral("/var/lib/firebird/3.0/data/DevAzire.fdb"));
+    Form_Net->BtnOK->click();
+    EXPECT_EQ(netTxt(), "Net-IP\r\n192.168.1.10:/var/lib/firebird/3.0/data/DevAzire.fdb\r\n");
     EXPECT_TRUE(programEndRequested());
 }
 
