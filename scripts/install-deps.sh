@@ -9,7 +9,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make ccache
+  cmake g++ make ccache dpkg-dev
   qt6-base-dev
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libxlsxwriter-dev
@@ -18,7 +18,7 @@ packages=(
   python3 python3-openpyxl
   fonts-liberation
   xdg-utils
-  iproute2
+  iproute2 procps
   qt6-translations-l10n
   poppler-utils
 )

@@ -14,6 +14,10 @@ scripts/start-firebird.sh
 scripts/build.sh "$root/build"
 (cd build && ctest -j2 --output-on-failure)
 
+# The Debian package made, installed, run by two ordinary users and removed;
+# the README's backup and restore.
+tests/package/installed_package_test.sh "$root/build"
+
 # Any crash the fuzzers find in their bounded run fails the test command.
 scripts/fuzz.sh
 

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# The Debian package as a café's PC gets it: made by cpack from the build
+# folder, installed with apt-get, run by two ordinary users from folders of
+# their own against a demo database on the local server, then removed. Then
+# the README's backup and restore of the restaurant database, run on the same
+# demo database. The installed terminal is worked through its real windows,
+# headless, by a robot loaded into it (robot.cpp).
+#
+#   tests/package/installed_package_test.sh <build folder>
+#
+# It installs and removes a package and adds two users for a while, so it
+# runs as root only.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$1" && pwd)
+if [ "$(id -u)" -ne 0 ]; then
+  echo "installed package test: skipped, it installs a package and needs root"
+  exit 0
+fi
+. "$root/scripts/firebird-credentials.sh"
+
+users=(cafe-till1 cafe-till2)
+work=$(mktemp -d /tmp/package-test.XXXXXX)
+chmod 755 "$work"
+
+fail() {
+  echo "installed package test FAILED: $*" >&2
+  exit 1
+}
+step() { echo "== $*"; }
+
+remove_users() {
+  for user in "${users[@]}"; do
+    if id "$user" >/dev/null 2>&1; then
+      pkill -KILL -u "$user" 2>/dev/null || true
+      rm -rf "/run/user/$(id -u "$user")"
+      userdel -r "$user" 2>/dev/null || true
+    fi
+  done
+}
+cleanup() {
+  remove_users
+  if dpkg-query -W -f='${Status}' order-terminal 2>/dev/null | grep -q installed; then
+    apt-get purge -y -q order-terminal >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Names anywhere on this machine that carry the program's name: after the
+# package is gone, none may have come that was not there before.
+traces() {
+  find / -xdev \( -path /proc -o -path /sys -o -path "$root" -o -path "$build" -o -path "$work" \) -prune \
+    -o -iname '*order?terminal*' -print 2>/dev/null | sort
+}
+
+# The database, as SYSDBA; the account comes from the environment.
+sql() { isql-fb -q "localhost:$1"; }
+orders() {
+  sql "$1" <<'EOF'
+SET HEADING OFF;
+SELECT Z.KOD, P.LOGIN, Z.KOD_SMENA, Z.KOD_MENU, Z.STATUS, Z.DATE_OPEN, Z.TIME_OPEN, Z.SUMMA,
+       CAST(Z.MY_INFO AS VARCHAR(2000))
+  FROM ZAKAZ Z JOIN PERSON P ON P.KOD = Z.KOD_PERSON ORDER BY Z.KOD;
+SELECT KOD, KOD_ZAKAZ, KOD_BLUDO_CALC, KOLVO, CENA FROM ZAKAZ_STR ORDER BY KOD;
+EOF
+}
+logins() {
+  sql "$1" <<'EOF' | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+SET HEADING OFF;
+SELECT P.LOGIN FROM ZAKAZ Z JOIN PERSON P ON P.KOD = Z.KOD_PERSON ORDER BY P.LOGIN;
+EOF
+}
+
+remove_users
+before=$(traces)
+
+step "the package"
+(cd "$build" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls -t "$build"/order-terminal_*.deb | head -n 1)
+cp "$deb" "$work/"
+deb="$work/$(basename "$deb")"
+chmod 644 "$deb"
+export DEBIAN_FRONTEND=noninteractive
+# Without LibreOffice Calc, which the package recommends: the tests have its
+# headless twin, which excludes it.
+apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; }
+dpkg -L order-terminal >"$work/files"
+program=/usr/lib/order-terminal/order-terminal
+[ -x "$program" ] && [ -x /usr/bin/order-terminal ] && [ -x /usr/bin/order-terminal-autostart ] \
+  && [ -e /usr/share/applications/order-terminal.desktop ] || fail "the package lacks a file:
+$(cat "$work/files")"
+
+step "a demo database made by the installed demo-database"
+install -d -o firebird -g firebird -m 770 "$work/db"
+database="$work/db/devazire.fdb"
+/usr/lib/order-terminal/demo-database create "$database" >/dev/null
+
+cp "$build/tests/package/libpackage-robot.so" "$work/robot.so"
+chmod 644 "$work/robot.so"
+
+for user in "${users[@]}"; do
+  useradd -m -s /bin/sh "$user"
+  # The runtime folder the desktop's login makes, and removes at logout.
+  install -d -o "$user" -g "$user" -m 700 "/run/user/$(id -u "$user")"
+done
+
+# Runs a command as the user would in a desktop session, headless, for at
+# most $limit seconds.
+as_user() {
+  local user=$1
+  shift
+  timeout "${limit:-60}" runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" LOGNAME="$user" PATH=/usr/local/bin:/usr/bin:/bin \
+    XDG_RUNTIME_DIR="/run/user/$(id -u "$user")" QT_QPA_PLATFORM=offscreen "$@"
+}
+# The terminal's starts, each worked through the plan of one line of $plans.
+with_robot() {
+  local user=$1
+  shift
+  as_user "$user" LD_PRELOAD="$work/robot.so" ROBOT_PLANS="$work/plans-$user" ROBOT_SERVER=127.0.0.1 \
+    ROBOT_DATABASE="$database" "$@"
+}
+plans() {
+  local user=$1
+  shift
+  printf '%s\n' "$@" >"$work/plans-$user"
+  chown "$user" "$work/plans-$user"
+}
+password_file() {
+  printf '%s\n' "$ISC_PASSWORD" | as_user "$1" /usr/lib/order-terminal/psw-tool write "$2/psw.txt"
+}
+expect_file() {
+  [ "$(cat "$1")" = "$2" ] || fail "$1 holds «$(cat "$1")», not «$2»"
+}
+
+first=${users[0]}
+folder1="/home/$first/.local/share/order-terminal"
+step "$first: the first start makes the folder and takes the connection settings"
+plans "$first" settings
+status=0
+limit=120 with_robot "$first" order-terminal || status=$?
+# Saved settings end the program, and not through the exit button.
+[ "$status" -eq 1 ] || fail "the first start ended with status $status"
+[ "$(stat -c '%U %a' "$folder1")" = "$first 700" ] || fail "$folder1 is $(stat -c '%U %a' "$folder1")"
+[ "$(readlink "$folder1/order-terminal")" = "$program" ] || fail "no link to the program in $folder1"
+expect_file "$folder1/Net.txt" "$(printf 'Net-IP\r\n127.0.0.1:%s\r' "$database")"
+for file in Kassa.dbf Menu.dbf; do
+  [ "$(stat -c %U "$folder1/$file")" = "$first" ] || fail "$folder1/$file is missing or not the user's"
+done
+
+step "$first: psw.txt by psw-tool, then an order sent and the exit button"
+password_file "$first" "$folder1"
+plans "$first" "order anna 1111"
+status=0
+limit=120 with_robot "$first" order-terminal || status=$?
+[ "$status" -eq 0 ] || fail "the terminal ended with status $status"
+expect_file "$folder1/Name.txt" "$(printf 'anna\r')"
+[ "$(logins "$database")" = anna ] || fail "the database holds the orders of «$(logins "$database")»"
+
+second=${users[1]}
+folder2="/home/$second/.local/share/order-terminal"
+step "$second: started on login, and again after any end but the exit button"
+as_user "$second" order-terminal-autostart on >/dev/null
+password_file "$second" "$folder2"
+# Saved settings, then a crash, each end followed by a new start; the exit
+# button ends the run.
+plans "$second" settings crash "order boris 2222"
+status=0
+limit=180 with_robot "$second" order-terminal-autostart run || status=$?
+[ "$status" -eq 0 ] || fail "the start on login ended with status $status"
+[ -z "$(tr -d '\n' <"$work/plans-$second")" ] || fail "starts left undone: $(cat "$work/plans-$second")"
+expect_file "$folder2/Name.txt" "$(printf 'boris\r')"
+expect_file "$folder1/Name.txt" "$(printf 'anna\r')"
+[ "$(logins "$database")" = "anna boris" ] || fail "the database holds the orders of «$(logins "$database")»"
+# Turned off, the login's start does nothing.
+as_user "$second" order-terminal-autostart off >/dev/null
+plans "$second" "order boris 2222"
+limit=20 with_robot "$second" order-terminal-autostart run || fail "the start on login, turned off, failed"
+[ "$(cat "$work/plans-$second")" = "order boris 2222" ] || fail "the start on login, turned off, started the terminal"
+
+step "the package removed"
+pgrep -f "$program" >/dev/null && fail "a terminal still runs"
+apt-get remove -y -q order-terminal >>"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
+dpkg-query -W -f='${Status}' order-terminal 2>/dev/null | grep -q ' installed' && fail "the package is still installed"
+while read -r path; do
+  [ -d "$path" ] || [ ! -e "$path" ] || fail "$path stayed behind"
+done <"$work/files"
+# The desktop's logout removes the runtime folders.
+for user in "${users[@]}"; do
+  rm -rf "/run/user/$(id -u "$user")"
+done
+after=$(traces)
+left=$(comm -13 <(echo "$before") <(echo "$after") | grep -v -e "^$folder1\$" -e "^$folder2\$" -e "^$folder1/" -e "^$folder2/" || true)
+[ -z "$left" ] || fail "left behind: $left"
+for file in Net.txt psw.txt Name.txt Kassa.dbf Menu.dbf; do
+  [ -e "$folder1/$file" ] && [ -e "$folder2/$file" ] || fail "the users' folders lost $file"
+done
+
+step "the README's nightly backup and its restore"
+# The README's commands, with the demo database in place of the restaurant's
+# and a folder of the test's own for the backups.
+readme_block() {
+  awk -v mark="<!-- $1 -->" '
+    $0 == mark { on = 1; next }
+    on && /^    / { sub(/^    /, ""); print; seen = 1; next }
+    on && /^$/ { if (seen) print; next }
+    on && seen { exit }' "$root/README.md" |
+    sed -e "s#/var/lib/firebird/3.0/data/#$work/db/#g" -e "s#/var/backups/firebird#$work/backups#g"
+}
+[ -n "$(readme_block backup)" ] && [ -n "$(readme_block restore)" ] || fail "the README has no backup or restore commands"
+orders "$database" >"$work/orders-before"
+grep -q anna "$work/orders-before" || fail "no orders to back up"
+sh -eu -c "$(readme_block backup)" >"$work/backup.log" 2>&1 || { cat "$work/backup.log"; fail "the backup"; }
+ls "$work"/backups/devazire-*.fbk >/dev/null 2>&1 || fail "the backup wrote no file"
+sh -eu -c "$(readme_block restore)" >"$work/restore.log" 2>&1 || { cat "$work/restore.log"; fail "the restore"; }
+[ -e "$work/db/devazire-before-restore.fdb" ] || fail "the restore did not set the damaged database aside"
+orders "$database" >"$work/orders-after"
+diff "$work/orders-before" "$work/orders-after" || fail "the restored database holds other orders"
+
+echo "installed package test: passed"
