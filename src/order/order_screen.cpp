@@ -5,6 +5,7 @@
 #include "ui/button_pictures.h"
 #include "order/order_grid.h"
 #include "ui/design.h"
+#include "ui/scaling.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -126,13 +127,22 @@ bool isReleaseEvent(const QEvent* event)
     return event->type() == QEvent::MouseButtonRelease;
 }
 
-void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows)
+void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows,
+                                           TileHook connectTile)
 {
+    layout_ = &layout;
+    connectTile_ = std::move(connectTile);
     createTotalAndGrid(window, layout, orderRows);
     createSections(window, layout);
-    createTiles(layout);
     createBottomButtons(window, layout);
     setOrderColours(false);
+}
+
+const TileControls& OrderScreenControls::tile(int i) const
+{
+    if (tiles_.empty())
+        createTiles();
+    return tiles_.at(i);
 }
 
 void OrderScreenControls::createTotalAndGrid(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows)
@@ -159,14 +169,15 @@ void OrderScreenControls::createSections(QWidget& window, const OrderScreenLayou
     }
 }
 
-void OrderScreenControls::createTiles(const OrderScreenLayout& layout)
+void OrderScreenControls::createTiles() const
 {
-    const int count = 9 * layout.tilesPerPage;
-    tiles.assign(count + 1, TileControls {});
+    const OrderScreenLayout& layout = *layout_;
+    const int count = tileCount();
+    tiles_.assign(count + 1, TileControls {});
     for (int i = 1; i <= count; ++i) {
         const int page = (i - 1) / layout.tilesPerPage + 1;
         const int position = (i - 1) % layout.tilesPerPage;
-        TileControls& tile = tiles[i];
+        TileControls& tile = tiles_[i];
         const QString number = QString::number(i);
         tile.panel = placeControl<QFrame>(TabSheet[page], QStringLiteral("Panel") + number,
                                           layout.tilePanel(position % layout.columns, position / layout.columns));
@@ -182,6 +193,8 @@ void OrderScreenControls::createTiles(const OrderScreenLayout& layout)
         tile.button->setFont(designFont(page == 1 ? SansSerif : Arial, 11));
         tile.button->setFocusPolicy(Qt::NoFocus);
         tile.button->hide();
+        scaleControls(*tile.panel, scale_);
+        connectTile_(tile);
     }
 }
 
@@ -244,6 +257,7 @@ void showTileQuantity(QPushButton* button, double quantity)
 
 void OrderScreenControls::clearTileButtons()
 {
-    for (int i = 1; i <= tileCount(); ++i)
-        showTileQuantity(tiles[i].button, 0);
+    // Tiles not built yet have none to clear.
+    for (std::size_t i = 1; i < tiles_.size(); ++i)
+        showTileQuantity(tiles_[i].button, 0);
 }

@@ -5,10 +5,13 @@
 
 #include "ui/application.h"
 
+#include "ui/screen_geometry.h"
+
 #include <QRect>
 #include <QWidget>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 class LocalTableModel;
@@ -72,10 +75,11 @@ public:
     QPushButton* BtnCancel = nullptr;
     QPushButton* Btn_Exit = nullptr;
 
-    // Tile i is tiles[i]; index 0 is unused.
-    std::vector<TileControls> tiles;
-    int tileCount() const { return static_cast<int>(tiles.size()) - 1; }
-    const TileControls& tile(int i) const { return tiles.at(i); }
+    // The layout's tiles on the nine pages, numbered from 1. A screen builds
+    // its tiles the first time one is asked for, so that the start does not
+    // build those of the screen that is not in use.
+    int tileCount() const { return 9 * layout_->tilesPerPage; }
+    const TileControls& tile(int i) const;
 
     // The total panel and the grid: white while an order is open, grey while none is.
     void setOrderColours(bool orderOpen);
@@ -83,14 +87,25 @@ public:
     void clearTileButtons();
 
 protected:
-    // Creates every control on the window at its designed place.
-    void buildOrderScreen(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows);
+    using TileHook = std::function<void(const TileControls&)>;
+    // Creates every control but the tiles on the window at its designed
+    // place; connectTile hooks each tile to the window once it is built.
+    void buildOrderScreen(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows, TileHook connectTile);
+    // The window has been scaled with its controls: tiles built afterwards
+    // are scaled by the same factor.
+    void windowScaled(ScaleFactor factor) { scale_ = factor; }
 
 private:
     void createTotalAndGrid(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows);
     void createSections(QWidget& window, const OrderScreenLayout& layout);
-    void createTiles(const OrderScreenLayout& layout);
+    void createTiles() const;
     void createBottomButtons(QWidget& window, const OrderScreenLayout& layout);
+
+    const OrderScreenLayout* layout_ = nullptr;
+    ScaleFactor scale_;
+    TileHook connectTile_;
+    // Tile i is tiles_[i]; index 0 is unused. Empty until first asked for.
+    mutable std::vector<TileControls> tiles_;
 };
 
 // The tile number carried in a tile control's name ("Memo12" gives 12), or 0

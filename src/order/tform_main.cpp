@@ -32,7 +32,7 @@ TForm_Main::TForm_Main()
     setFont(windowDefaultFont());
     setFixedSize(DesignedWidth, DesignedHeight);
     createDataSources();
-    buildOrderScreen(*this, MainScreenLayout, DSKassa);
+    buildOrderScreen(*this, MainScreenLayout, DSKassa, [this](const TileControls& t) { connectTile(t); });
     connectHandlers();
 }
 
@@ -52,15 +52,16 @@ void TForm_Main::createDataSources()
     DSMenu.setTable(&TMenu);
 }
 
+void TForm_Main::connectTile(const TileControls& t)
+{
+    for (QWidget* control : {static_cast<QWidget*>(t.panel), static_cast<QWidget*>(t.image),
+                             static_cast<QWidget*>(t.memo), static_cast<QWidget*>(t.edit)})
+        control->installEventFilter(this);
+    connectHandler(t.button, &QPushButton::clicked, this, [this, button = t.button] { Button1Click(button); });
+}
+
 void TForm_Main::connectHandlers()
 {
-    for (int i = 1; i <= tileCount(); ++i) {
-        const TileControls& t = tile(i);
-        for (QWidget* control : {static_cast<QWidget*>(t.panel), static_cast<QWidget*>(t.image),
-                                 static_cast<QWidget*>(t.memo), static_cast<QWidget*>(t.edit)})
-            control->installEventFilter(this);
-        connectHandler(t.button, &QPushButton::clicked, this, [this, button = t.button] { Button1Click(button); });
-    }
     connectHandler(Btn_Down, &QPushButton::clicked, this, &TForm_Main::Btn_DownClick);
     connectHandler(Btn_Up, &QPushButton::clicked, this, &TForm_Main::Btn_UpClick);
     connectHandler(BtnCancel, &QPushButton::clicked, this, &TForm_Main::BtnCancelClick);
@@ -116,7 +117,9 @@ void TForm_Main::applyMainWindowGeometry()
         move(DesignedLeft, DesignedTop);
         return;
     }
-    scaleWindow(*this, mainWindowFactor(screen, WideScreen));
+    const ScaleFactor factor = mainWindowFactor(screen, WideScreen);
+    scaleWindow(*this, factor);
+    windowScaled(factor);
     move(mainWindowLeft(screen.width(), width()), 0);
 }
 

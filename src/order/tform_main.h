@@ -101,6 +101,7 @@ protected:
 
 private:
     void createDataSources();
+    void connectTile(const TileControls& tile);
     void connectHandlers();
     void applyMainWindowGeometry();
     void clearTileData(int lastTile);

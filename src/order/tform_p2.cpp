@@ -21,18 +21,19 @@ TForm_P2::TForm_P2(LocalTableModel& orderRows)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(windowDefaultFont());
     setDesignedSize(800, 580);
-    buildOrderScreen(*this, P2ScreenLayout, orderRows);
+    buildOrderScreen(*this, P2ScreenLayout, orderRows, [this](const TileControls& t) { connectTile(t); });
     connectHandlers();
+}
+
+void TForm_P2::connectTile(const TileControls& t)
+{
+    for (QWidget* control : {static_cast<QWidget*>(t.panel), static_cast<QWidget*>(t.memo), static_cast<QWidget*>(t.edit)})
+        control->installEventFilter(this);
+    connectHandler(t.button, &QPushButton::clicked, this, [this, button = t.button] { Button1Click(button); });
 }
 
 void TForm_P2::connectHandlers()
 {
-    for (int i = 1; i <= tileCount(); ++i) {
-        const TileControls& t = tile(i);
-        for (QWidget* control : {static_cast<QWidget*>(t.panel), static_cast<QWidget*>(t.memo), static_cast<QWidget*>(t.edit)})
-            control->installEventFilter(this);
-        connectHandler(t.button, &QPushButton::clicked, this, [this, button = t.button] { Button1Click(button); });
-    }
     // Each bottom button clicks its namesake on Form_Main, whose handler works on the screen in use.
     const std::pair<QPushButton*, QPushButton* TForm_Main::*> bottoms[] = {
         {BtnKassa, &TForm_Main::BtnKassa},   {Btn_Print, &TForm_Main::Btn_Print}, {Btn_Status, &TForm_Main::Btn_Status},
@@ -68,8 +69,11 @@ void TForm_P2::Button1Click(QPushButton* sender)
 
 void TForm_P2::FormCreate()
 {
-    if (ScaleToScreen)
-        scaleWindow(*this, mainWindowFactor(environment().screenSize, WideScreen));
+    if (ScaleToScreen) {
+        const ScaleFactor factor = mainWindowFactor(environment().screenSize, WideScreen);
+        scaleWindow(*this, factor);
+        windowScaled(factor);
+    }
     setWindowTitle(Form_Main->windowTitle());
 }
 

@@ -37,5 +37,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void connectTile(const TileControls& tile);
     void connectHandlers();
 };

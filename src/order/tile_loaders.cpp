@@ -11,6 +11,7 @@
 #include "common/terminal_error.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -108,6 +109,8 @@ void TForm_Main::paintTiles(OrderScreenControls& screen, const std::vector<TileR
     const bool pictures = screen.tile(1).image != nullptr;
     const QRect picture = pictures ? screen.tile(1).image->geometry() : QRect();
     const int panelWidth = screen.tile(1).panel->width();
+    // Tiles that show the same picture share one decoded copy.
+    QHash<QByteArray, QPixmap> decoded;
 
     for (const TileRow& row : rows) {
         const int n = row.tile;
@@ -136,7 +139,10 @@ void TForm_Main::paintTiles(OrderScreenControls& screen, const std::vector<TileR
                 tile.image->hide();
             } else {
                 tile.image->show();
-                tile.image->setPixmap(decodeWindowsBitmap(*row.picture));
+                auto known = decoded.constFind(*row.picture);
+                if (known == decoded.constEnd())
+                    known = decoded.insert(*row.picture, decodeWindowsBitmap(*row.picture));
+                tile.image->setPixmap(*known);
             }
         }
     }

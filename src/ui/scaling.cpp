@@ -32,6 +32,15 @@ void scaleGridSections(QTableView& grid, ScaleFactor f)
         rows->setFixedWidth(f.apply(rows->width()));
 }
 
+QFont scaledFont(QFont font, ScaleFactor f)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(f.apply(font.pixelSize()));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * f.value());
+    return font;
+}
+
 } // namespace
 
 void scaleWindow(QWidget& window, ScaleFactor factor)
@@ -49,13 +58,8 @@ void scaleWindow(QWidget& window, ScaleFactor factor)
     fonts.emplace_back(&window, window.font());
     for (QWidget* child : descendants)
         fonts.emplace_back(child, child->font());
-    for (auto& [widget, font] : fonts) {
-        if (font.pixelSize() > 0)
-            font.setPixelSize(factor.apply(font.pixelSize()));
-        else if (font.pointSizeF() > 0)
-            font.setPointSizeF(font.pointSizeF() * factor.value());
-        widget->setFont(font);
-    }
+    for (const auto& [widget, font] : fonts)
+        widget->setFont(scaledFont(font, factor));
 
     for (QWidget* child : descendants) {
         child->setGeometry(scaled(child->geometry(), factor));
@@ -72,4 +76,19 @@ void scaleWindow(QWidget& window, ScaleFactor factor)
         window.setFixedSize(size);
     else
         window.resize(size);
+}
+
+void scaleControls(QWidget& root, ScaleFactor factor)
+{
+    if (factor.isIdentity())
+        return;
+    QList<QWidget*> controls = root.findChildren<QWidget*>();
+    controls.prepend(&root);
+    // Only fonts set on a control: one it inherits comes from a parent that
+    // has been scaled already.
+    for (QWidget* control : controls)
+        if (control->testAttribute(Qt::WA_SetFont))
+            control->setFont(scaledFont(control->font(), factor));
+    for (QWidget* control : controls)
+        control->setGeometry(scaled(control->geometry(), factor));
 }

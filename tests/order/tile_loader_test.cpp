@@ -46,8 +46,8 @@ TEST_F(TileLoader, FillsTheTwentyFourTileScreen)
     addTileRow(QStringLiteral("2anel4"), 4, 104, -16777201.0, QByteArray());
     addTileRow(QStringLiteral("2anel5"), 5, 105);
     addTileRow(QStringLiteral("2anel6"), 6, 199, 255.0); // dish of the closed shift only
-    addTileRow(QStringLiteral("2anel7"), 7, 106);
-    addTileRow(QStringLiteral("2anel8"), 8, 106);         // the same dish on a second tile
+    addTileRow(QStringLiteral("2anel7"), 7, 106, 0.0, bitmap(40, 40));
+    addTileRow(QStringLiteral("2anel8"), 8, 106, 0.0, bitmap(55, 55)); // the same dish on a second tile
     addTileRow(QStringLiteral("Panel9"), 9, 107);         // a row of the other layout
     addTileRow(QStringLiteral("2anel30"), 30, 107, 16711680.5);
     addSection(QStringLiteral("2akladka2"), QStringLiteral("Супы"));
@@ -92,6 +92,9 @@ TEST_F(TileLoader, FillsTheTwentyFourTileScreen)
     const TileControls& empty = Form_Main->tile(4);
     EXPECT_TRUE(empty.image->isVisibleTo(empty.panel));
     EXPECT_TRUE(empty.image->pixmap().isNull());
+    // The same picture on two tiles is decoded once; another one on its own.
+    EXPECT_EQ(Form_Main->tile(8).image->pixmap().cacheKey(), withPicture.image->pixmap().cacheKey());
+    EXPECT_EQ(Form_Main->tile(7).image->pixmap().size(), QSize(40, 40));
 
     // The closed shift's dish and the other layout's row leave their tiles empty.
     EXPECT_EQ(Form_Main->TileKod[6], 0);

@@ -165,8 +165,9 @@ TEST_F(StartUp, ExitButton)
         EXPECT_EQ(programEndRequested(), c.ends) << c.orderOpen << c.confirm;
         // Only the exit button ends with status 0, which tells whatever keeps
         // the terminal running not to start it again.
-        if (c.ends)
+        if (c.ends) {
             EXPECT_EQ(programExitStatus(), 0);
+        }
     }
 }
 
