@@ -76,6 +76,10 @@ QColor windowColour()
 
 void setBackgroundColour(QWidget& control, const QColor& colour)
 {
+    // Every tile's three boxes are painted at each start; a palette that
+    // would change nothing is not set.
+    if (control.palette().color(QPalette::Window) == colour)
+        return;
     QPalette palette = control.palette();
     palette.setColor(QPalette::Window, colour);
     control.setPalette(palette);

@@ -2,6 +2,7 @@
 
 #include "order/tform_main.h"
 #include "ui/application.h"
+#include "ui/button_pictures.h"
 #include "common/codepages.h"
 #include "ui/design.h"
 #include "ui/environment.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -113,7 +113,8 @@ void TForm_Net::createPathControls()
     E_Path->setFont(bold13);
     E_Path->setText(DefaultDatabasePath);
     SpeedButton1 = placeControl<QToolButton>(this, QStringLiteral("SpeedButton1"), QRect(396, 256, 23, 22));
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton1->setIcon(buttonIcon(ButtonPicture::OpenFolder));
+    SpeedButton1->setIconSize(buttonPictureSize(ButtonPicture::OpenFolder));
 }
 
 void TForm_Net::createAddressControls()

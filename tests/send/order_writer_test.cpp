@@ -214,8 +214,9 @@ TEST_F(OrderWriter, AResetAfterAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTh
             const bool written = sender.hasUnconfirmed() && sender.earlierSendWritten(data);
             EXPECT_FALSE(sender.hasUnconfirmed());
             EXPECT_EQ(written, copiesOf(header.note) == 1) << k;
-            if (!written)
+            if (!written) {
                 EXPECT_EQ(sender.send(data, kassa, header), OrderSender::Outcome::Sent) << k;
+            }
             ++(written ? unconfirmedWritten : notSent);
         }
         EXPECT_EQ(copiesOf(header.note), 1) << k;
