@@ -3,7 +3,8 @@
 // picture on each of the 24-tile layout), for the 24-tile and the 45-tile
 // layout, each figure beside its floor where one exists: terminal processes
 // on an X server of the run's own (Xvfb) from their start to the login
-// dialog, beside a bare Qt Widgets program showing a small dialog, and their
+// dialog, beside a bare Qt Widgets program showing a small dialog and the
+// connection start's statements on the client library directly, and their
 // peak memory; then in this process the windows, the connection start and
 // the tile loader, a tile press up to the new total on a 30-row order, and
 // sending orders of 1, 10 and 100 lines, each beside the send floor (the
@@ -383,6 +384,10 @@ struct ProcessFigures {
     double peakMb = 0;
     // The bare Qt Widgets program, from its start to its dialog shown.
     double floorToDialog = 0;
+    // The connection start's statements on the client library, from the
+    // attach to the section names; and the tile statement's share.
+    double statementsFloor = 0;
+    double statementsFloorTiles = 0;
 };
 
 // An X server of the run's own (Xvfb) that the processes show their
@@ -526,7 +531,10 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), lockFolder.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), display_.name());
-        std::vector<double> toMain, toWindows, toLogin, peaks, floor;
+        std::vector<double> toMain, toWindows, toLogin, peaks, floor, statements, tiles;
+        QProcessEnvironment account = QProcessEnvironment::systemEnvironment();
+        account.insert(QStringLiteral("ISC_USER"), account_.user);
+        account.insert(QStringLiteral("ISC_PASSWORD"), account_.password);
         for (int s = 0; s < ProcessStarts; ++s) {
             qint64 begin = 0;
             std::map<QByteArray, qint64> stamps =
@@ -546,9 +554,15 @@ public:
             if (!stamps.count("login"))
                 throw TerminalError(QStringLiteral("The bare Qt program did not report its dialog"));
             floor.push_back(ms(stamps["login"] - begin));
+
+            stamps = runStamped(QStringLiteral(CONNECTION_FLOOR_BINARY), {demo_.connectionString()}, account, &begin);
+            if (!stamps.count("start") || !stamps.count("tiles"))
+                throw TerminalError(QStringLiteral("connection-floor did not report its start"));
+            statements.push_back(ms(stamps["start"]));
+            tiles.push_back(ms(stamps["tiles"]));
         }
         return {median(toMain), median(toWindows), median(toLogin), *std::max_element(peaks.begin(), peaks.end()),
-                median(floor)};
+                median(floor), median(statements), median(tiles)};
     }
 
     // Median ms of isql-fb running the same statements as the terminal's
@@ -787,6 +801,12 @@ void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std:
     row("process start to the login dialog shown", l24.process.toLogin, l45.process.toLogin);
     row("floor: a bare Qt Widgets program to its dialog shown", l24.process.floorToDialog, l45.process.floorToDialog);
     row("ratio", l24.process.toLogin / l24.process.floorToDialog, l45.process.toLogin / l45.process.floorToDialog);
+    row("floor: the connection start's statements, client library", l24.process.statementsFloor, l45.process.statementsFloor);
+    row("  of which the tile statement with its pictures", l24.process.statementsFloorTiles, l45.process.statementsFloorTiles);
+    row("  times the bare Qt floor", l24.process.statementsFloor / l24.process.floorToDialog,
+        l45.process.statementsFloor / l45.process.floorToDialog);
+    row("ratio to both floors together", l24.process.toLogin / (l24.process.floorToDialog + l24.process.statementsFloor),
+        l45.process.toLogin / (l45.process.floorToDialog + l45.process.statementsFloor));
     row("peak memory (MB) through a sent 100-line order", l24.process.peakMb, l45.process.peakMb);
     std::printf("  target: login dialog within 3 times the floor: %s / %s; peak memory under 150 MB: %s / %s\n",
                 verdict(l24.process.toLogin <= 3 * l24.process.floorToDialog),

@@ -10,7 +10,7 @@
 // lines for each, answering "lines <n> <ms>" at once, so that the
 // benchmark can time it right beside the terminal's own send. The time runs
 // from the shift check to the commit answered.
-#include <ibase.h>
+#include "floor_client.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,34 +24,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const ISC_STATUS* status)
-{
-    char text[512];
-    std::string message;
-    const ISC_STATUS* vector = status;
-    while (fb_interpret(text, sizeof text, &vector))
-        message += std::string(text) + "; ";
-    throw std::runtime_error(message);
-}
-
-void check(const ISC_STATUS* status)
-{
-    if (status[0] == 1 && status[1])
-        fail(status);
-}
-
-struct FreeDescriptor {
-    void operator()(XSQLDA* descriptor) const { std::free(descriptor); }
-};
-using Descriptor = std::unique_ptr<XSQLDA, FreeDescriptor>;
-
-Descriptor makeDescriptor(short count)
-{
-    Descriptor descriptor(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(count))));
-    descriptor->version = SQLDA_VERSION1;
-    descriptor->sqln = count;
-    return descriptor;
-}
+using namespace floor_client;
 
 // Parameter values set by position; the library converts them to the
 // statement's types as the terminal's values are converted.
@@ -153,30 +126,6 @@ private:
     ISC_INT64 value_ = 0;
     short null_ = 0;
 };
-
-std::vector<char> parameterBlock(const char* user, const char* password)
-{
-    std::vector<char> block {isc_dpb_version1};
-    const auto add = [&](char item, const char* text) {
-        block.push_back(item);
-        block.push_back(static_cast<char>(std::strlen(text)));
-        block.insert(block.end(), text, text + std::strlen(text));
-    };
-    add(isc_dpb_user_name, user);
-    add(isc_dpb_password, password);
-    add(isc_dpb_lc_ctype, "WIN1251");
-    return block;
-}
-
-const char ReadItems[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
-const char WriteItems[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_consistency, isc_tpb_wait, isc_tpb_lock_timeout, 4, 10, 0, 0, 0};
-
-void start(isc_db_handle* db, isc_tr_handle* transaction, const char* items, short length)
-{
-    ISC_STATUS_ARRAY status;
-    isc_start_transaction(status, transaction, 1, db, length, items);
-    check(status);
-}
 
 // Prepares the statements and sends an order for every count of lines read,
 // until the input ends; the statements are freed before the attachment goes.
