@@ -198,6 +198,8 @@ void OrderScreenControls::createTiles() const
         tile.button->setFocusPolicy(Qt::NoFocus);
         tile.button->hide();
         scaleControls(*tile.panel, scale_);
+        // Shown with its page, even when that page is on screen already.
+        tile.panel->show();
         connectTile_(tile);
     }
 }

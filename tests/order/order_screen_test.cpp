@@ -91,6 +91,21 @@ TEST_F(OrderScreens, BothScreensScaleByTheMainWindowFactor)
     EXPECT_EQ(Form_P2->GridKassa->columnWidth(3), 100);
 }
 
+TEST_F(OrderScreens, TilesBuiltWhileTheirScreenIsOnScreenShowWithIt)
+{
+    setScreen({1920, 1080});
+    startProgramWithoutDatabase();
+    // No loader has run, so no tile of this screen has been asked for yet.
+    Form_P2->show();
+    const TileControls& tile = Form_P2->tile(1);
+    EXPECT_TRUE(tile.panel->isVisible());
+    EXPECT_TRUE(tile.memo->isVisible());
+    EXPECT_FALSE(tile.button->isVisible());
+    EXPECT_EQ(tile.panel->geometry(), QRect(2, 0, 242, 73));
+    EXPECT_FALSE(Form_P2->tile(46).panel->isVisible()) << "page 2 is not the current page";
+    Form_P2->hide();
+}
+
 TEST_F(OrderScreens, BothGridsShowTheSameRows)
 {
     startProgramWithoutDatabase();
