@@ -90,6 +90,9 @@ program=/usr/lib/order-terminal/order-terminal
 [ -x "$program" ] && [ -x /usr/bin/order-terminal ] && [ -x /usr/bin/order-terminal-autostart ] \
   && [ -e /usr/share/applications/order-terminal.desktop ] || fail "the package lacks a file:
 $(cat "$work/files")"
+# The menu entry and the login entry as desktops read them.
+desktop-file-validate /usr/share/applications/order-terminal.desktop /etc/xdg/autostart/order-terminal.desktop \
+  || fail "a desktop entry is not valid"
 
 step "a demo database made by the installed demo-database"
 install -d -o firebird -g firebird -m 770 "$work/db"
