@@ -4,6 +4,7 @@
 #include "db/parameter_blocks.h"
 #include "db/query.h"
 #include "db/sql_text.h"
+#include "db/termination_signals.h"
 #include "db/transaction.h"
 #include "common/codepages.h"
 
@@ -39,6 +40,8 @@ void Database::connect()
         const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
         attachmentId_ = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer + 3), length);
     }
+    // The client's first attachment put its own signal handlers in.
+    reclaimTerminationSignals();
 }
 
 void Database::disconnect()
