@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -119,9 +118,7 @@ std::string tileStatement(const char* from, const char* to, int lastTile)
 
 int run(int argc, char** argv)
 {
-    const char* user = std::getenv("ISC_USER");
-    const char* password = std::getenv("ISC_PASSWORD");
-    if (argc != 2 || !user || !password)
+    if (argc != 2)
         throw std::runtime_error("usage: ISC_USER=… ISC_PASSWORD=… connection-floor CONNECTION");
     std::vector<std::pair<const char*, long long>> steps;
     const auto begin = Clock::now();
@@ -132,11 +129,7 @@ int run(int argc, char** argv)
         last = now;
     };
 
-    isc_db_handle db = 0;
-    ISC_STATUS_ARRAY status;
-    const std::vector<char> dpb = parameterBlock(user, password);
-    isc_attach_database(status, 0, argv[1], &db, static_cast<short>(dpb.size()), dpb.data());
-    check(status);
+    isc_db_handle db = attach(argv[1]);
     isc_tr_handle read = 0;
     start(&db, &read, ReadItems, sizeof ReadItems);
     step("attach");
@@ -165,8 +158,7 @@ int run(int argc, char** argv)
     std::printf("start %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(last - begin).count()));
     for (const auto& [name, ns] : steps)
         std::printf("%s %lld\n", name, ns);
-    isc_commit_transaction(status, &read);
-    isc_detach_database(status, &db);
+    detach(&db, &read);
     return 0;
 }
 
@@ -174,10 +166,5 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "connection-floor: %s\n", e.what());
-        return 1;
-    }
+    return floor_client::runMain("connection-floor", run, argc, argv);
 }

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace floor_client {
 
@@ -20,12 +19,18 @@ struct FreeDescriptor {
 using Descriptor = std::unique_ptr<XSQLDA, FreeDescriptor>;
 Descriptor makeDescriptor(short count);
 
-// User, password and the terminal's character set.
-std::vector<char> parameterBlock(const char* user, const char* password);
+// Attaches with the account of ISC_USER and ISC_PASSWORD, never taken from a
+// command line, and the terminal's character set.
+isc_db_handle attach(const char* connection);
+// Commits the read transaction and detaches, as the program ends.
+void detach(isc_db_handle* db, isc_tr_handle* read);
 
 // The terminal's read transaction, and its write transaction.
 extern const char ReadItems[4];
 extern const char WriteItems[10];
 void start(isc_db_handle* db, isc_tr_handle* transaction, const char* items, short length);
+
+// A floor program's main: runs it and prints a failure under its name.
+int runMain(const char* program, int (*run)(int, char**), int argc, char** argv);
 
 } // namespace floor_client

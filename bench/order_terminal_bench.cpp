@@ -424,6 +424,16 @@ private:
     QString display_;
 };
 
+// This environment with the account in ISC_USER and ISC_PASSWORD, where the
+// floor programs and the client library look for it.
+QProcessEnvironment accountEnvironment(const ServerAccount& account)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), account.user);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), account.password);
+    return environment;
+}
+
 // The monotonic stamps a started process printed, one "name ns" a line.
 std::map<QByteArray, qint64> runStamped(const QString& program, const QStringList& arguments,
                                         const QProcessEnvironment& environment, qint64* begin)
@@ -465,7 +475,8 @@ public:
     SendFloor(const QString& connectionString, const ServerAccount& account)
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(SEND_FLOOR_BINARY), {connectionString, account.user, account.password});
+        process_.setProcessEnvironment(accountEnvironment(account));
+        process_.start(QStringLiteral(SEND_FLOOR_BINARY), {connectionString});
         if (!process_.waitForStarted())
             throw TerminalError(QStringLiteral("send-floor did not start"));
     }
@@ -532,9 +543,7 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), display_.name());
         std::vector<double> toMain, toWindows, toLogin, peaks, floor, statements, tiles;
-        QProcessEnvironment account = QProcessEnvironment::systemEnvironment();
-        account.insert(QStringLiteral("ISC_USER"), account_.user);
-        account.insert(QStringLiteral("ISC_PASSWORD"), account_.password);
+        const QProcessEnvironment account = accountEnvironment(account_);
         for (int s = 0; s < ProcessStarts; ++s) {
             qint64 begin = 0;
             std::map<QByteArray, qint64> stamps =

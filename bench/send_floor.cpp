@@ -4,7 +4,7 @@
 // the key select answered in one round trip, the terminal's two
 // transactions, one commit. Every order is written like the terminal's.
 //
-//   send-floor CONNECTION USER PASSWORD
+//   send-floor CONNECTION              (the account: ISC_USER, ISC_PASSWORD)
 //
 // Reads a count of lines per input line and sends an order of that many
 // lines for each, answering "lines <n> <ms>" at once, so that the
@@ -14,10 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,9 +143,8 @@ void serve(isc_db_handle* db, isc_tr_handle* read, isc_tr_handle* write)
                         "SELECT FIRST 1 KOD_BLUDO_CALC_PROGRAM FROM MENU_STR JOIN SMENA ON SMENA.KOD_MENU = MENU_STR.KOD_MENU "
                         "WHERE SMENA.STATUS < 10");
     const auto dish = static_cast<ISC_LONG>(firstDish.singleton(read));
-    ISC_STATUS_ARRAY commitStatus;
-    isc_commit_transaction(commitStatus, write);
-    check(commitStatus);
+    isc_commit_transaction(status, write);
+    check(status);
 
     std::time_t today = std::time(nullptr);
     tm date = *std::localtime(&today);
@@ -202,21 +198,16 @@ void serve(isc_db_handle* db, isc_tr_handle* read, isc_tr_handle* write)
 
 int run(int argc, char** argv)
 {
-    if (argc != 4)
-        throw std::runtime_error("usage: send-floor CONNECTION USER PASSWORD");
-    isc_db_handle db = 0;
-    ISC_STATUS_ARRAY status;
-    const std::vector<char> dpb = parameterBlock(argv[2], argv[3]);
-    isc_attach_database(status, 0, argv[1], &db, static_cast<short>(dpb.size()), dpb.data());
-    check(status);
+    if (argc != 2)
+        throw std::runtime_error("usage: ISC_USER=… ISC_PASSWORD=… send-floor CONNECTION");
+    isc_db_handle db = attach(argv[1]);
     isc_tr_handle read = 0;
     isc_tr_handle write = 0;
     start(&db, &read, ReadItems, sizeof ReadItems);
     start(&db, &write, WriteItems, sizeof WriteItems);
 
     serve(&db, &read, &write);
-    isc_commit_transaction(status, &read);
-    isc_detach_database(status, &db);
+    detach(&db, &read);
     return 0;
 }
 
@@ -224,10 +215,5 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "send-floor: %s\n", e.what());
-        return 1;
-    }
+    return floor_client::runMain("send-floor", run, argc, argv);
 }

@@ -29,6 +29,8 @@ run)
   # Logging out ends this loop and the terminal with it.
   trap 'if [ -n "$child" ]; then kill "$child" 2>/dev/null || true; fi; exit 0' TERM INT HUP
   while :; do
+    # The package removed while the session runs: nothing to start.
+    command -v order-terminal >/dev/null || exit 0
     order-terminal &
     child=$!
     status=0

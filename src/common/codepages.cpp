@@ -37,10 +37,11 @@ CodePageTable makeTable(CodePage page)
     if (decoded.size() != 256)
         throw TerminalError(QStringLiteral("Кодировка %1 не однобайтовая.").arg(QLatin1String(codecName(page))));
     CodePageTable table;
+    QStringEncoder encoder(codecName(page));
     for (int b = 0; b < 256; ++b) {
         const char16_t c = decoded.at(b).unicode();
         table.characters[b] = c;
-        QStringEncoder encoder(codecName(page));
+        encoder.resetState();
         const QByteArray back = encoder.encode(QStringView(&c, 1));
         if (!encoder.hasError() && back.size() == 1 && static_cast<uchar>(back[0]) == b)
             table.bytes[c] = static_cast<qint16>(b);
@@ -50,9 +51,13 @@ CodePageTable makeTable(CodePage page)
 
 const CodePageTable& tableOf(CodePage page)
 {
-    static const CodePageTable cp1251 = makeTable(CodePage::Cp1251);
+    // Each made the first time its page is used.
+    if (page == CodePage::Cp1251) {
+        static const CodePageTable cp1251 = makeTable(CodePage::Cp1251);
+        return cp1251;
+    }
     static const CodePageTable cp866 = makeTable(CodePage::Cp866);
-    return page == CodePage::Cp1251 ? cp1251 : cp866;
+    return cp866;
 }
 
 } // namespace

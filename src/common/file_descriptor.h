@@ -26,12 +26,8 @@ public:
     bool isValid() const { return fd_ >= 0; }
     // Closes now and returns what close() said, which may be the error of a
     // late write.
-    int close() { return fd_ >= 0 ? ::close(std::exchange(fd_, -1)) : 0; }
-    void reset() noexcept
-    {
-        if (fd_ >= 0)
-            ::close(std::exchange(fd_, -1));
-    }
+    int close() noexcept { return fd_ >= 0 ? ::close(std::exchange(fd_, -1)) : 0; }
+    void reset() noexcept { close(); }
 
 private:
     int fd_ = -1;

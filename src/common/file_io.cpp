@@ -23,7 +23,7 @@ bool fileExists(const QString& path)
 QByteArray readWholeFile(const QString& path)
 {
     FileDescriptor file(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
+    if (!file.isValid())
         throw FileError::fromErrno(errno, path);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
@@ -52,7 +52,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess acc
     const QByteArray temporary = target + ".tmp";
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
     FileDescriptor file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
-    if (file.get() < 0)
+    if (!file.isValid())
         throw FileError::fromErrno(errno, path);
     auto fail = [&](int error) {
         ::unlink(temporary.constData());

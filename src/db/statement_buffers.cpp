@@ -138,12 +138,12 @@ void storeBytes(XSQLVAR& var, std::vector<char>& bytes, const QString& name, con
 {
     const short described = var.sqltype & ~1;
     const QByteArray raw = parameterBytes(value);
-    if (described == SQL_BLOB && raw.size() > longestText) {
+    if (raw.size() > longestText) {
+        if (described != SQL_BLOB)
+            throw DatabaseError(QStringLiteral("Параметр %1 слишком длинный").arg(name), 0);
         storeFixed(var, bytes, SQL_BLOB, writeBlob(db, transaction, raw));
         return;
     }
-    if (raw.size() > longestText)
-        throw DatabaseError(QStringLiteral("Параметр %1 слишком длинный").arg(name), 0);
     var.sqltype = SQL_TEXT | 1;
     var.sqlscale = 0;
     var.sqllen = static_cast<short>(raw.size());

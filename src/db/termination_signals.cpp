@@ -33,12 +33,16 @@ FileDescriptor& signalWriter()
     return writer;
 }
 
+// The writer's number, as the handler reads it: a plain int, set before any
+// handler goes in.
+int signalWriteEnd = -1;
+
 void onTerminationSignal(int)
 {
     // Only what is safe inside a signal handler: one byte into the pipe.
     const char byte = 1;
     const int saved = errno;
-    [[maybe_unused]] const ssize_t written = ::write(signalWriter().get(), &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(signalWriteEnd, &byte, 1);
     errno = saved;
 }
 
@@ -78,6 +82,7 @@ void endProgramOnTerminationSignal(std::function<void()> endProgram)
             throw DatabaseError(QStringLiteral("Не удалось подготовить завершение программы по сигналу"), 0);
         signalReader() = FileDescriptor(ends[0]);
         signalWriter() = FileDescriptor(ends[1]);
+        signalWriteEnd = ends[1];
         auto* notifier = new QSocketNotifier(signalReader().get(), QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
             char bytes[16];

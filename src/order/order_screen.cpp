@@ -76,8 +76,8 @@ QColor windowColour()
 
 void setBackgroundColour(QWidget& control, const QColor& colour)
 {
-    // Every tile's three boxes are painted at each start; a palette that
-    // would change nothing is not set.
+    // A palette that would change nothing is not set: setting one costs a
+    // palette propagation, and hundreds of tile boxes are painted at a start.
     if (control.palette().color(QPalette::Window) == colour)
         return;
     QPalette palette = control.palette();
@@ -140,6 +140,12 @@ void OrderScreenControls::buildOrderScreen(QWidget& window, const OrderScreenLay
     createSections(window, layout);
     createBottomButtons(window, layout);
     setOrderColours(false);
+}
+
+void OrderScreenControls::scaleScreen(QWidget& window, ScaleFactor factor)
+{
+    scaleWindow(window, factor);
+    scale_ = factor;
 }
 
 const TileControls& OrderScreenControls::tile(int i) const

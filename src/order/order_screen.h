@@ -91,9 +91,9 @@ protected:
     // Creates every control but the tiles on the window at its designed
     // place; connectTile hooks each tile to the window once it is built.
     void buildOrderScreen(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows, TileHook connectTile);
-    // The window has been scaled with its controls: tiles built afterwards
-    // are scaled by the same factor.
-    void windowScaled(ScaleFactor factor) { scale_ = factor; }
+    // Scales the window with its controls; tiles built afterwards are scaled
+    // by the same factor.
+    void scaleScreen(QWidget& window, ScaleFactor factor);
 
 private:
     void createTotalAndGrid(QWidget& window, const OrderScreenLayout& layout, LocalTableModel& orderRows);

@@ -9,7 +9,6 @@
 #include "startup/forms.h"
 #include "ui/interaction.h"
 #include "ui/program_state.h"
-#include "ui/scaling.h"
 #include "common/settings_files.h"
 
 #include <QCloseEvent>
@@ -117,9 +116,7 @@ void TForm_Main::applyMainWindowGeometry()
         move(DesignedLeft, DesignedTop);
         return;
     }
-    const ScaleFactor factor = mainWindowFactor(screen, WideScreen);
-    scaleWindow(*this, factor);
-    windowScaled(factor);
+    scaleScreen(*this, mainWindowFactor(screen, WideScreen));
     move(mainWindowLeft(screen.width(), width()), 0);
 }
 

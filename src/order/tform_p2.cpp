@@ -6,7 +6,6 @@
 #include "ui/environment.h"
 #include "startup/forms.h"
 #include "ui/program_state.h"
-#include "ui/scaling.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -69,11 +68,8 @@ void TForm_P2::Button1Click(QPushButton* sender)
 
 void TForm_P2::FormCreate()
 {
-    if (ScaleToScreen) {
-        const ScaleFactor factor = mainWindowFactor(environment().screenSize, WideScreen);
-        scaleWindow(*this, factor);
-        windowScaled(factor);
-    }
+    if (ScaleToScreen)
+        scaleScreen(*this, mainWindowFactor(environment().screenSize, WideScreen));
     setWindowTitle(Form_Main->windowTitle());
 }
 

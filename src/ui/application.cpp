@@ -66,4 +66,4 @@ void resetProgramEnd()
     endedBy = ProgramEnd::Other;
 }
 
-int programExitStatus() { return endRequested ? static_cast<int>(endedBy) : static_cast<int>(ProgramEnd::Other); }
+int programExitStatus() { return static_cast<int>(endedBy); }

@@ -2,6 +2,7 @@
 // server, no window. Each case is a run of steps and the rows, the current
 // row and the total they leave.
 #include "order/localtable/local_table.h"
+#include "order/localtable/local_columns.h"
 #include "order/localtable/prepare_local_tables.h"
 #include "order/order_rows.h"
 

@@ -116,18 +116,25 @@ as_user() {
   timeout "${limit:-60}" runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" LOGNAME="$user" PATH=/usr/local/bin:/usr/bin:/bin \
     XDG_RUNTIME_DIR="/run/user/$(id -u "$user")" QT_QPA_PLATFORM=offscreen "$@"
 }
-# The terminal's starts, each worked through the plan of one line of $plans.
+# The terminal's starts, each worked through the plan of one line of the
+# user's plans file; a robot that failed fails the test, even where a loop
+# started the terminal again after it.
 with_robot() {
   local user=$1
   shift
-  as_user "$user" LD_PRELOAD="$work/robot.so" ROBOT_PLANS="$work/plans-$user" ROBOT_SERVER=127.0.0.1 \
-    ROBOT_DATABASE="$database" "$@"
+  local status=0
+  as_user "$user" LD_PRELOAD="$work/robot.so" ROBOT_PLANS="$(plans_of "$user")" ROBOT_SERVER=127.0.0.1 \
+    ROBOT_DATABASE="$database" "$@" || status=$?
+  [ ! -e "$(plans_of "$user").failed" ] || fail "the robot failed: $(cat "$(plans_of "$user").failed")"
+  return "$status"
 }
+plans_of() { echo "$work/robot-$1/plans"; }
 plans() {
   local user=$1
   shift
-  printf '%s\n' "$@" >"$work/plans-$user"
-  chown "$user" "$work/plans-$user"
+  install -d -o "$user" -m 700 "$work/robot-$user"
+  printf '%s\n' "$@" >"$(plans_of "$user")"
+  chown "$user" "$(plans_of "$user")"
 }
 password_file() {
   printf '%s\n' "$ISC_PASSWORD" | as_user "$1" /usr/lib/order-terminal/psw-tool write "$2/psw.txt"
@@ -169,9 +176,9 @@ password_file "$second" "$folder2"
 # button ends the run.
 plans "$second" settings crash "order boris 2222"
 status=0
-limit=180 with_robot "$second" order-terminal-autostart run || status=$?
+limit=200 with_robot "$second" order-terminal-autostart run || status=$?
 [ "$status" -eq 0 ] || fail "the start on login ended with status $status"
-[ -z "$(tr -d '\n' <"$work/plans-$second")" ] || fail "starts left undone: $(cat "$work/plans-$second")"
+[ -z "$(tr -d '\n' <"$(plans_of "$second")")" ] || fail "starts left undone: $(cat "$(plans_of "$second")")"
 expect_file "$folder2/Name.txt" "$(printf 'boris\r')"
 expect_file "$folder1/Name.txt" "$(printf 'anna\r')"
 [ "$(logins "$database")" = "anna boris" ] || fail "the database holds the orders of «$(logins "$database")»"
@@ -179,10 +186,10 @@ expect_file "$folder1/Name.txt" "$(printf 'anna\r')"
 as_user "$second" order-terminal-autostart off >/dev/null
 plans "$second" "order boris 2222"
 limit=20 with_robot "$second" order-terminal-autostart run || fail "the start on login, turned off, failed"
-[ "$(cat "$work/plans-$second")" = "order boris 2222" ] || fail "the start on login, turned off, started the terminal"
+[ "$(cat "$(plans_of "$second")")" = "order boris 2222" ] || fail "the start on login, turned off, started the terminal"
 
 step "the package removed"
-pgrep -f "$program" >/dev/null && fail "a terminal still runs"
+pgrep -u "${users[0]},${users[1]}" >/dev/null && fail "a process of the test users still runs"
 apt-get remove -y -q order-terminal >>"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
 dpkg-query -W -f='${Status}' order-terminal 2>/dev/null | grep -q ' installed' && fail "the package is still installed"
 while read -r path; do

@@ -11,7 +11,9 @@
 //             order sent, and the exit button ends the program
 //   crash     the terminal is killed as soon as the login dialog shows
 // A message box that the plan does not expect, or a plan not done within a
-// minute, ends the terminal with status 3 and says why on standard error.
+// minute, ends the terminal with status 3, says why on standard error and
+// in the file ROBOT_PLANS.failed, which a loop that starts the terminal
+// again does not hide.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -46,6 +47,9 @@ QString setting(const char* name) { return QString::fromLocal8Bit(qgetenv(name))
 {
     std::fprintf(stderr, "robot: %s\n", qPrintable(why));
     std::fflush(stderr);
+    QFile failed(setting("ROBOT_PLANS") + QStringLiteral(".failed"));
+    if (failed.open(QIODevice::Append))
+        failed.write(why.toUtf8() + '\n');
     std::_Exit(3);
 }
 

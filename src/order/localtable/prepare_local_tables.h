@@ -2,8 +2,6 @@
 // preparation at every start: both files are rewritten empty.
 #pragma once
 
-#include "order/localtable/local_columns.h"
-
 #include <QString>
 
 class LocalTable;
@@ -15,7 +13,6 @@ class LocalRow;
 // TKassa and TMenu. A write failure throws FileError and leaves the views
 // not yet opened closed.
 void PrepareLocalTables(const QString& programDir, LocalTable& TKassa, LocalTable& TCount, LocalTable& TMenu);
-
 
 // SUMMA of an order row: CENA x KOLVO, blank columns counting as 0.
 double TKassaCalcFields(const LocalRow& row);
