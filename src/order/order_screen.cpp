@@ -34,10 +34,10 @@ const QString SansSerif = QStringLiteral("MS Sans Serif");
 // Either side of a tab caption, as the designed tab control had it.
 constexpr int TabPadding = 6;
 
-QLabel* placeTextBox(QWidget* panel, const QString& name, const QRect& geometry, int fontSize, bool wrap)
+QLabel* placeTextBox(QWidget* panel, const QString& name, const QRect& geometry, const QFont& font, bool wrap)
 {
     auto* box = placeControl<QLabel>(panel, name, geometry);
-    box->setFont(designFont(SansSerif, fontSize));
+    box->setFont(font);
     box->setWordWrap(wrap);
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     box->setAutoFillBackground(true);
@@ -184,26 +184,34 @@ void OrderScreenControls::createTiles() const
     const OrderScreenLayout& layout = *layout_;
     const int count = tileCount();
     tiles_.assign(count + 1, TileControls {});
+    // Built at the window's scale: its places and fonts scaled once here.
+    const QRect image = scaled(layout.image, scale_);
+    const QRect memo = scaled(layout.memo, scale_);
+    const QRect edit = scaled(layout.edit, scale_);
+    const QRect button = scaled(layout.button, scale_);
+    const QFont memoFont = scaledFont(designFont(SansSerif, layout.memoFontSize), scale_);
+    const QFont editFont = scaledFont(designFont(SansSerif, layout.editFontSize), scale_);
+    const QFont firstPageButtonFont = scaledFont(designFont(SansSerif, 11), scale_);
+    const QFont buttonFont = scaledFont(designFont(Arial, 11), scale_);
     for (int i = 1; i <= count; ++i) {
         const int page = (i - 1) / layout.tilesPerPage + 1;
         const int position = (i - 1) % layout.tilesPerPage;
         TileControls& tile = tiles_[i];
         const QString number = QString::number(i);
         tile.panel = placeControl<QFrame>(TabSheet[page], QStringLiteral("Panel") + number,
-                                          layout.tilePanel(position % layout.columns, position / layout.columns));
+                                          scaled(layout.tilePanel(position % layout.columns, position / layout.columns), scale_));
         tile.panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         tile.panel->setAutoFillBackground(true);
         if (layout.pictures) {
-            tile.image = placeControl<QLabel>(tile.panel, QStringLiteral("Image") + number, layout.image);
+            tile.image = placeControl<QLabel>(tile.panel, QStringLiteral("Image") + number, image);
             tile.image->setScaledContents(true);
         }
-        tile.memo = placeTextBox(tile.panel, QStringLiteral("Memo") + number, layout.memo, layout.memoFontSize, true);
-        tile.edit = placeTextBox(tile.panel, QStringLiteral("Edit") + number, layout.edit, layout.editFontSize, false);
-        tile.button = placeControl<QPushButton>(tile.panel, QStringLiteral("Button") + number, layout.button);
-        tile.button->setFont(designFont(page == 1 ? SansSerif : Arial, 11));
+        tile.memo = placeTextBox(tile.panel, QStringLiteral("Memo") + number, memo, memoFont, true);
+        tile.edit = placeTextBox(tile.panel, QStringLiteral("Edit") + number, edit, editFont, false);
+        tile.button = placeControl<QPushButton>(tile.panel, QStringLiteral("Button") + number, button);
+        tile.button->setFont(page == 1 ? firstPageButtonFont : buttonFont);
         tile.button->setFocusPolicy(Qt::NoFocus);
         tile.button->hide();
-        scaleControls(*tile.panel, scale_);
         // Shown with its page, even when that page is on screen already.
         tile.panel->show();
         connectTile_(tile);

@@ -8,12 +8,21 @@
 #include <QWidget>
 #include <vector>
 
-namespace {
-
 QRect scaled(const QRect& r, ScaleFactor f)
 {
     return QRect(f.apply(r.x()), f.apply(r.y()), f.apply(r.width()), f.apply(r.height()));
 }
+
+QFont scaledFont(QFont font, ScaleFactor f)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(f.apply(font.pixelSize()));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * f.value());
+    return font;
+}
+
+namespace {
 
 // Grid columns and rows are sized by the grid, not by child widgets.
 void scaleGridSections(QTableView& grid, ScaleFactor f)
@@ -30,15 +39,6 @@ void scaleGridSections(QTableView& grid, ScaleFactor f)
     rows->setDefaultSectionSize(f.apply(rows->defaultSectionSize()));
     if (rows->isVisible())
         rows->setFixedWidth(f.apply(rows->width()));
-}
-
-QFont scaledFont(QFont font, ScaleFactor f)
-{
-    if (font.pixelSize() > 0)
-        font.setPixelSize(f.apply(font.pixelSize()));
-    else if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * f.value());
-    return font;
 }
 
 } // namespace
@@ -76,19 +76,4 @@ void scaleWindow(QWidget& window, ScaleFactor factor)
         window.setFixedSize(size);
     else
         window.resize(size);
-}
-
-void scaleControls(QWidget& root, ScaleFactor factor)
-{
-    if (factor.isIdentity())
-        return;
-    QList<QWidget*> controls = root.findChildren<QWidget*>();
-    controls.prepend(&root);
-    // Only fonts set on a control: one it inherits comes from a parent that
-    // has been scaled already.
-    for (QWidget* control : controls)
-        if (control->testAttribute(Qt::WA_SetFont))
-            control->setFont(scaledFont(control->font(), factor));
-    for (QWidget* control : controls)
-        control->setGeometry(scaled(control->geometry(), factor));
 }
