@@ -91,24 +91,6 @@ void OrderFixture::pressSend()
     QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
 }
 
-QStringList OrderFixture::select(const QString& sql, const QStringList& fields) const
-{
-    Database connection;
-    database.connect(connection);
-    Transaction transaction(connection, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    Query query(transaction);
-    query.setSql({sql});
-    QStringList rows;
-    for (query.open(); !query.eof(); query.next()) {
-        QStringList values;
-        for (const QString& field : fields)
-            values << (query.isNull(field) ? QStringLiteral("null") : query.asString(field));
-        rows << values.join(u'|');
-    }
-    transaction.commit();
-    return rows;
-}
-
 qint64 OrderFixture::generator(const QString& name, qint64 step) const
 {
     return select(QStringLiteral("SELECT GEN_ID(%1, %2) AS G FROM RDB$DATABASE").arg(name).arg(step), {QStringLiteral("G")})

@@ -34,10 +34,6 @@ protected:
     // (as it opens) and the confirmation are answered OK, should they be asked.
     void pressSend();
 
-    // Rows of a select on a connection of the caller's own, straight to the
-    // server: each row's fields as text joined by "|", NULL as "null".
-    // Callable from any thread.
-    QStringList select(const QString& sql, const QStringList& fields) const;
     // The generator's value after adding step to it.
     qint64 generator(const QString& name, qint64 step = 0) const;
 

@@ -49,25 +49,6 @@ protected:
         data.QSmena.open();
     }
 
-    // Rows of a select on a connection of the test's own, fields joined by "|".
-    QStringList select(const QString& sql, const QStringList& fields)
-    {
-        Database connection;
-        database.connect(connection);
-        Transaction read(connection, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-        Query query(read);
-        query.setSql({sql});
-        query.open();
-        QStringList rows;
-        for (; !query.eof(); query.next()) {
-            QStringList row;
-            for (const QString& field : fields)
-                row << query.asString(field);
-            rows << row.join(u'|');
-        }
-        return rows;
-    }
-
     // How many orders carry the note; each must hold the order's lines, priced.
     int copiesOf(const QString& note)
     {

@@ -74,3 +74,21 @@ void RestaurantRows::addSoupTeaAndWater()
     addTileRow(QStringLiteral("2anel2"), 2, 102);
     addTileRow(QStringLiteral("2anel3"), 3, 103);
 }
+
+QStringList RestaurantRows::select(const QString& sql, const QStringList& fields) const
+{
+    Database connection;
+    database.connect(connection);
+    Transaction transaction(connection, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    Query query(transaction);
+    query.setSql({sql});
+    QStringList rows;
+    for (query.open(); !query.eof(); query.next()) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << (query.isNull(field) ? QStringLiteral("null") : query.asString(field));
+        rows << values.join(u'|');
+    }
+    transaction.commit();
+    return rows;
+}

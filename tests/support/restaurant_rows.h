@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,10 @@ public:
     // Three dishes on the first three tiles of the 24-tile screen: Борщ
     // (101, 150.50) on tile 1, Чай (102, 25) on tile 2, Вода (103, 1.50) on tile 3.
     void addSoupTeaAndWater();
+
+    // Rows of a select on a connection of the caller's own, straight to the
+    // database, fields joined by "|" and NULL as "null".
+    QStringList select(const QString& sql, const QStringList& fields) const;
 
     TestDatabase database;
 
