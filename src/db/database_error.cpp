@@ -33,6 +33,13 @@ std::vector<long> errorCodes(const StatusVector& status)
 
 } // namespace
 
+ServerSilent::ServerSilent(std::chrono::milliseconds waited)
+    : DatabaseError(QStringLiteral("Сервер не ответил за %1 с, связь с ним прервана.")
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(waited).count()),
+                    isc_network_error)
+{
+}
+
 bool DatabaseError::lockTimedOut() const
 {
     return has(isc_lock_timeout);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
 private:
     long code_;
     std::vector<long> codes_;
+};
+
+// The server sent nothing for so long that the attachment was aborted: the
+// call failed as over a lost connection, and the attachment is gone.
+class ServerSilent : public DatabaseError {
+public:
+    explicit ServerSilent(std::chrono::milliseconds waited);
 };
 
 // The client library's status vector; its words are the library's

@@ -17,6 +17,11 @@ namespace {
 // What isc_dsql_fetch returns past the last row.
 constexpr ISC_STATUS noMoreRows = 100;
 
+// Rows fetched in one go on the line when next() runs out of fetched ones:
+// each trip to the line's thread costs a hand-over, and a loop over a large
+// result (the menu) would pay it per row.
+constexpr int ReadAhead = 64;
+
 // Statements kept prepared for texts a query had before. The shared queries
 // take turns between a few texts (the shift check and the key, the order and
 // its lines), and preparing costs round trips and the server's work.
@@ -69,6 +74,18 @@ struct Query::Private {
         return *transaction;
     }
 
+    // Runs work where the database's calls run.
+    void onLine(const std::function<void()>& work) { liveTransaction().database().line().run(work); }
+    // The same for releasing handles, which never fails; in place when the
+    // query has no database any more.
+    void releasing(const std::function<void()>& release) noexcept
+    {
+        if (transaction && transaction->database_)
+            transaction->database_->releaseOnLine(release);
+        else
+            release();
+    }
+
     const PositionalSql& positional()
     {
         if (!parsed) {
@@ -103,8 +120,10 @@ void Query::Private::keepPrepared()
 {
     if (!prepared)
         return;
-    if (kept.size() == KeptStatements)
+    if (kept.size() == KeptStatements) {
+        releasing([this] { kept.front().statement.reset(); });
         kept.erase(kept.begin());
+    }
     kept.push_back({lines, paramCheck, std::move(*parsed), std::move(statement), type, std::move(parameters),
                     std::move(columns)});
     parsed.reset();
@@ -213,7 +232,7 @@ Query::Query(Transaction& transaction) : d(std::make_unique<Private>())
 
 Query::~Query()
 {
-    releaseStatement();
+    d->releasing([this] { releaseStatement(); });
     if (d->transaction)
         std::erase(d->transaction->queries_, this);
 }
@@ -276,6 +295,13 @@ void Query::prepare()
 {
     if (d->prepared)
         return;
+    d->onLine([this] { prepareHere(); });
+}
+
+void Query::prepareHere()
+{
+    if (d->prepared)
+        return;
     Transaction& transaction = d->liveTransaction();
     FbHandle* db = transaction.database().handle();
     const PositionalSql& positional = d->positional();
@@ -309,8 +335,13 @@ void Query::exec()
 
 void Query::execute(bool select)
 {
+    d->onLine([this, select] { executeHere(select); });
+}
+
+void Query::executeHere(bool select)
+{
     close();
-    prepare();
+    prepareHere();
     d->requireKind(select);
     Transaction& transaction = d->liveTransaction();
     FbHandle* db = transaction.database().handle();
@@ -362,7 +393,8 @@ bool Query::fetchRow()
 
 void Query::close()
 {
-    closeCursor();
+    if (d->cursorOpen)
+        d->releasing([this] { closeCursor(); });
     d->rows.clear();
     d->current = -1;
     d->open = false;
@@ -382,7 +414,12 @@ void Query::first()
 
 void Query::next()
 {
-    if (d->current + 1 < static_cast<qsizetype>(d->rows.size()) || fetchRow())
+    if (d->current + 1 >= static_cast<qsizetype>(d->rows.size()) && d->cursorOpen)
+        d->onLine([this] {
+            for (int i = 0; i < ReadAhead && fetchRow(); ++i) {
+            }
+        });
+    if (d->current + 1 < static_cast<qsizetype>(d->rows.size()))
         ++d->current;
     else
         d->eof = true;
@@ -395,8 +432,11 @@ bool Query::eof() const
 
 void Query::fetchAll()
 {
-    while (fetchRow()) {
-    }
+    if (d->cursorOpen)
+        d->onLine([this] {
+            while (fetchRow()) {
+            }
+        });
     first();
 }
 

@@ -93,7 +93,11 @@ private:
 
     void setParameter(const QString& name, const QVariant& value);
     const QVariant& field(const QString& name) const;
+    // The parts that call the server run on the database's line; the
+    // ...Here functions are their bodies, run there.
+    void prepareHere();
     void execute(bool select);
+    void executeHere(bool select);
     // Takes the cursor a select's execution opened and fetches its first row.
     void openCursor();
     bool fetchRow();

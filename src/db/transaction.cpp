@@ -16,8 +16,14 @@ Transaction::Transaction(Database& database, const QStringList& params)
 
 Transaction::~Transaction()
 {
-    releaseStatements();
-    handle_.reset();
+    const auto release = [this] {
+        releaseStatements();
+        handle_.reset();
+    };
+    if (database_)
+        database_->releaseOnLine(release);
+    else
+        release();
     for (Query* query : queries_)
         query->forgetTransaction();
     if (database_)
@@ -29,32 +35,39 @@ void Transaction::start()
     if (isActive())
         throw DatabaseError(QStringLiteral("Транзакция уже начата"), 0);
     const QByteArray block = transactionParameterBlock(params_);
-    // Taken first: it throws when the database is not connected.
-    FbHandle* db = database().handle();
-    StatusVector status;
-    isc_start_transaction(status.data(), handle_.get(), 1, db,
-                          static_cast<unsigned short>(block.size()), block.constData());
-    check(status);
+    Database& db = database();
+    db.line().run([&] {
+        // Taken first: it throws when the database is not connected.
+        FbHandle* attachment = db.handle();
+        StatusVector status;
+        isc_start_transaction(status.data(), handle_.get(), 1, attachment,
+                              static_cast<unsigned short>(block.size()), block.constData());
+        check(status);
+    });
 }
 
 void Transaction::commit()
 {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Транзакция не начата"), 0);
-    closeCursors();
-    StatusVector status;
-    isc_commit_transaction(status.data(), handle_.get());
-    check(status);
+    database().line().run([this] {
+        closeCursors();
+        StatusVector status;
+        isc_commit_transaction(status.data(), handle_.get());
+        check(status);
+    });
 }
 
 void Transaction::rollback()
 {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Транзакция не начата"), 0);
-    closeCursors();
-    StatusVector status;
-    isc_rollback_transaction(status.data(), handle_.get());
-    check(status);
+    database().line().run([this] {
+        closeCursors();
+        StatusVector status;
+        isc_rollback_transaction(status.data(), handle_.get());
+        check(status);
+    });
 }
 
 Database& Transaction::database()
