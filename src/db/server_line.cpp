@@ -40,6 +40,15 @@ void ServerLine::run(const std::function<void()>& work)
         while (lineThread_.load() == std::thread::id())
             std::this_thread::yield();
     }
+    // A window that waits keeps handling events; none of them may ask the
+    // line while it works for another.
+    if (asking_)
+        throw DatabaseError(QStringLiteral("Сервер ещё не ответил на прежний запрос"), 0);
+    asking_ = true;
+    const struct Asked {
+        bool& asking;
+        ~Asked() { asking = false; }
+    } asked {asking_};
     AwaitedAnswer answer;
     {
         const std::lock_guard lock(mutex_);

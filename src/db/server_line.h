@@ -65,4 +65,6 @@ private:
     AwaitedAnswer* answer_ = nullptr;
     std::exception_ptr failure_;
     bool stopping_ = false;
+    // Touched by the asking thread only.
+    bool asking_ = false;
 };

@@ -61,6 +61,11 @@ void DataModule::runReconnecting(const std::function<void()>& work)
     try {
         work();
         return;
+    } catch (const ServerSilent&) {
+        // The network is down, not merely broken once: attaching again now
+        // would only wait out its own bound as well.
+        dropConnectionIfLost();
+        throw ServerUnreachable();
     } catch (const DatabaseError&) {
         if (!dropConnectionIfLost())
             throw;
@@ -77,16 +82,22 @@ void DataModule::runReconnecting(const std::function<void()>& work)
 
 bool DataModule::waitForAttachmentGone(qint64 attachmentId, std::chrono::milliseconds wait)
 {
-    const QDeadlineTimer deadline(wait);
-    // The monitoring tables are a snapshot taken once per transaction, so
-    // each look is made on a transaction of its own.
-    while (rowExistsNow(QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
-                        QStringLiteral("ID"), attachmentId)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(200);
-    }
-    return true;
+    bool gone = false;
+    // The looks and the pauses between them run on the line as one wait,
+    // which the asking window shows.
+    MyDB.line().run([&] {
+        const QDeadlineTimer deadline(wait);
+        // The monitoring tables are a snapshot taken once per transaction, so
+        // each look is made on a transaction of its own.
+        while (rowExistsNow(QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
+                            QStringLiteral("ID"), attachmentId)) {
+            if (deadline.hasExpired())
+                return;
+            QThread::msleep(200);
+        }
+        gone = true;
+    });
+    return gone;
 }
 
 bool DataModule::rowExistsNow(const QString& sql, const QString& parameter, qint64 value)

@@ -38,8 +38,10 @@ public:
     // Runs work on the database after the login. When it fails because the
     // attachment is gone (the server restarted, the network broke while the
     // terminal stood idle), attaches again and runs it once more; throws
-    // ServerUnreachable when that cannot be done. Work that has written
-    // anything must not be run this way: its writes went with the attachment.
+    // ServerUnreachable when that cannot be done, or when the server left a
+    // call unanswered (the network is down: attaching again would wait in
+    // vain). Work that has written anything must not be run this way: its
+    // writes went with the attachment.
     void runReconnecting(const std::function<void()>& work);
     // Whether the server has let go of the attachment with this id, asked
     // until it has or the wait is over. Until then a request that was on its

@@ -31,6 +31,11 @@ TForm_Base::TForm_Base()
     setObjectName(QStringLiteral("Form_Base"));
 }
 
+TForm_Base::~TForm_Base()
+{
+    MyDB.line().setWait(nullptr);
+}
+
 void TForm_Base::FormCreate()
 {
     Form_Wait->showNow();
@@ -75,6 +80,7 @@ void TForm_Base::FormCreate()
     }
 
     Form_Wait->hide();
+    MyDB.line().setWait(&serverWait_);
     ui().execModal(*Form_Vhod);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "startup/data_module.h"
+#include "ui/server_wait_banner.h"
 
 #include <QWidget>
 
@@ -12,11 +13,15 @@ class TForm_Base : public QWidget, public DataModule {
 
 public:
     TForm_Base();
+    ~TForm_Base() override;
 
     // Creation step, the last of the start-up sequence: connects, checks the
     // database version, caches the open shift's menu, loads the staff list,
     // chooses the order-screen layout and fills its tiles, then runs the login.
     void FormCreate();
+
+    // Reads the staff list into QPerson, all its rows fetched.
+    void loadStaff();
 
 private:
     // The database's connection string from Net.txt and, when there is a
@@ -26,7 +31,9 @@ private:
     // the version check has ended the program.
     bool checkVersion();
     void fillMenuCache();
-    void loadStaff();
     void chooseLayout();
     void loadTiles();
+
+    // Shows the waits on the server once the start-up banner has gone.
+    ServerWaitBanner serverWait_;
 };

@@ -97,11 +97,15 @@ bool TForm_Vhod::findPerson(const QString& login)
 void TForm_Vhod::BitBtn1Click()
 {
     // The shift query runs once; later presses reuse its first row, which
-    // sending an order reads the menu from.
+    // sending an order reads the menu from. A press after a lost connection
+    // attaches again first.
     Query& shift = Form_Base->QSmena;
     if (!shift.isOpen()) {
         try {
-            shift.open();
+            Form_Base->restoreConnection();
+            // The staff list went with a lost attachment.
+            if (!Form_Base->QPerson.isOpen())
+                Form_Base->loadStaff();
         } catch (const std::exception&) {
             ui().information(QStringLiteral("Проверте настройки подключения к серверу !!!"));
             return;

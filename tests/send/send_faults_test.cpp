@@ -1,10 +1,13 @@
 // Network faults between the terminal and the server, made by a proxy of
 // the test's own on 127.0.0.1: connections reset at every step of a send, a
 // commit whose reply is lost, an old attachment the server still holds, a
-// connection broken while the terminal stood idle, and the order tables
-// held by another program. After the user's next press every order is in the
-// database exactly once and whole, and the screen is ready for the next one.
+// connection broken while the terminal stood idle, the order tables held by
+// another program, and a dead cable (the proxy stalled) while idle, at every
+// step of a send, in "Статус" and at the login. After the user's next press
+// every order is in the database exactly once and whole, and the screen is
+// ready for the next one; no press waits more than 20 s for its message.
 #include "startup/tform_base.h"
+#include "startup/tform_vhod.h"
 #include "history/tform_period.h"
 #include "history/tform_status.h"
 #include "order/order_fixture.h"
@@ -15,16 +18,22 @@
 #include "ui/program_state.h"
 #include "common/terminal_error.h"
 #include "support/fault_proxy.h"
+#include "ui/server_wait_banner.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -111,6 +120,36 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
                       ComposedLines)
                 << note.toStdString();
         return static_cast<int>(orders.size());
+    }
+
+    // Seconds from the press, or from its confirmation when one is asked,
+    // to the first message it shows; -1 when it shows none.
+    double secondsToMessage(const std::function<void()>& press)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 from = 0;
+        qint64 message = -1;
+        ui.onShown = [&](const Shown& shown) {
+            if (shown.kind == Shown::Kind::Confirmation)
+                from = clock.elapsed();
+            else if ((shown.kind == Shown::Kind::Error || shown.kind == Shown::Kind::Information) && message < 0)
+                message = clock.elapsed();
+        };
+        press();
+        ui.onShown = nullptr;
+        return message < 0 ? -1 : static_cast<double>(message - from) / 1000;
+    }
+
+    // Answers the period dialog for today through its OK button.
+    void answerPeriodForToday()
+    {
+        ui.answerModal([](QDialog& dialog) {
+            Form_Period->DateTimePicker1->setDate(QDate::currentDate());
+            Form_Period->DateTimePicker2->setDate(QDate::currentDate());
+            QTest::mouseClick(Form_Period->BitBtn1, Qt::LeftButton);
+            return dialog.result();
+        });
     }
 
     bool waitFor(const std::function<bool()>& condition) const
@@ -338,4 +377,200 @@ TEST_F(SendFaults, OrderTablesHeldElsewhereMakeTheSendGiveUpAndTheNextSendWrites
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     expectScreenCleared();
     EXPECT_EQ(copiesOf(QStringLiteral("busy")), 1);
+}
+
+TEST_F(SendFaults, AStallWhileIdleEndsTheSendWithAMessageAndTheNextPressWritesOnce)
+{
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
+    compose(QStringLiteral("dead cable"));
+    // The cable dies while the terminal stands idle: nothing comes back,
+    // nothing is reset.
+    proxy.stall(true);
+    const double waited = secondsToMessage([&] { pressSend(); });
+    EXPECT_EQ(ui.errors(), QStringList {NoConnectionMessage});
+    EXPECT_GT(waited, 0);
+    EXPECT_LE(waited, 20);
+    expectOrderKept(QStringLiteral("dead cable"));
+    EXPECT_EQ(copiesOf(QStringLiteral("dead cable")), 0);
+
+    proxy.stall(false);
+    pressSend();
+    EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
+    expectScreenCleared();
+    EXPECT_EQ(copiesOf(QStringLiteral("dead cable")), 1);
+}
+
+// The k-th request of the send reaches the server and the cable dies with
+// its reply on the way back (Forwarded); or the cable dies with the request
+// itself on its way, to be delivered when the cable comes back (Held).
+enum class Stalled { Forwarded, Held };
+
+class SendStalls : public SendFaults, public ::testing::WithParamInterface<Stalled> {};
+
+TEST_P(SendStalls, AStallAtAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTheNextPress)
+{
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
+    // Short bounds keep the sweep quick; the terminal's own are the other
+    // stall tests' business.
+    Form_Base->MyDB.line().setAnswerLimit(std::chrono::seconds(2));
+    Form_Base->MyDB.setAttachLimit(std::chrono::seconds(2));
+    const bool forwarded = GetParam() == Stalled::Forwarded;
+    int stalledSends = 0, foundWritten = 0;
+    for (int k = 1;; ++k) {
+        ASSERT_LT(k, 500) << "the send never ran out of requests";
+        const QString note = QStringLiteral("stall %1").arg(k);
+        compose(note);
+        const qint64 stallsBefore = proxy.stallsInjected();
+        proxy.stallAfterRequest(k, forwarded);
+        const double waited = secondsToMessage([&] { pressSend(); });
+        const bool stalled = proxy.stallsInjected() > stallsBefore;
+        proxy.stallAfterRequest(0);
+        proxy.stall(false);
+        if (!stalled) {
+            ASSERT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
+            expectScreenCleared();
+            EXPECT_EQ(copiesOf(note), 1);
+            break;
+        }
+        ++stalledSends;
+        ASSERT_EQ(ui.errors().size(), 1) << note.toStdString();
+        const bool unconfirmed = ui.errors()[0] == UnconfirmedMessage;
+        if (!unconfirmed) {
+            EXPECT_EQ(ui.errors()[0], NoConnectionMessage) << note.toStdString();
+        }
+        EXPECT_LE(waited, 20) << note.toStdString();
+        expectOrderKept(note);
+
+        pressSend();
+        EXPECT_TRUE(ui.errors().isEmpty()) << note.toStdString() << ": " << ui.errors().join(u'\n').toStdString();
+        if (!ui.messages().isEmpty()) {
+            EXPECT_TRUE(unconfirmed) << note.toStdString();
+            EXPECT_EQ(ui.messages(), QStringList {AlreadyWrittenMessage}) << note.toStdString();
+            ++foundWritten;
+        }
+        expectScreenCleared();
+        EXPECT_EQ(copiesOf(note), 1) << note.toStdString();
+        if (HasFailure())
+            return;
+    }
+    std::printf("Stalls %s each request of a send: %d sends stalled, %d found written at the next press\n",
+                forwarded ? "after" : "at", stalledSends, foundWritten);
+    // The commit, delivered before or after the terminal gave up on it.
+    EXPECT_GT(foundWritten, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SendStalls, ::testing::Values(Stalled::Forwarded, Stalled::Held),
+                         [](const ::testing::TestParamInfo<Stalled>& info) {
+                             return std::string(info.param == Stalled::Forwarded ? "Forwarded" : "Held");
+                         });
+
+TEST_F(SendFaults, AStallDuringStatusEndsWithAMessageAndTheNextPressShowsTheOrders)
+{
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
+    compose(QStringLiteral("for status"));
+    pressSend();
+    ASSERT_EQ(copiesOf(QStringLiteral("for status")), 1);
+
+    ui.clear();
+    proxy.stall(true);
+    answerPeriodForToday();
+    const double waited = secondsToMessage([&] { QTest::mouseClick(Form_Main->Btn_Status, Qt::LeftButton); });
+    EXPECT_EQ(ui.errors(), QStringList {QStringLiteral("Нет связи с сервером! Проверьте связь и повторите.")});
+    EXPECT_GT(waited, 0);
+    EXPECT_LE(waited, 20);
+
+    proxy.stall(false);
+    ui.clear();
+    answerPeriodForToday();
+    int rowsShown = -1;
+    ui.answerModal([&](QDialog&) {
+        rowsShown = Form_Status->JvDBGrid1->model()->rowCount();
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(Form_Main->Btn_Status, Qt::LeftButton);
+    EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
+    EXPECT_EQ(rowsShown, 1);
+}
+
+TEST_F(SendFaults, AStallAtTheLoginEndsWithAMessageAndTheNextPressLogsIn)
+{
+    double waited = -1;
+    QStringList afterStall;
+    ui.answerModal([&](QDialog& dialog) {
+        Form_Vhod->ELogin->setText(QStringLiteral("anna"));
+        Form_Vhod->EPassword->setText(QStringLiteral("1"));
+        proxy.stall(true);
+        waited = secondsToMessage([] { QTest::mouseClick(Form_Vhod->BitBtn1, Qt::LeftButton); });
+        afterStall = ui.messages();
+        proxy.stall(false);
+        QTest::mouseClick(Form_Vhod->BitBtn1, Qt::LeftButton);
+        return dialog.result();
+    });
+    start();
+    EXPECT_EQ(afterStall, QStringList {QStringLiteral("Проверте настройки подключения к серверу !!!")});
+    EXPECT_GT(waited, 0);
+    EXPECT_LE(waited, 20);
+    EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
+    EXPECT_TRUE(Form_Main->isVisible());
+}
+
+TEST_F(SendFaults, ASendWaitingOnAHeldOrderRowShowsTheWaitBannerUntilTheAnswer)
+{
+    database.run(QStringLiteral("INSERT INTO ZAKAZ (KOD, KOD_KLIENT, STATUS, KOD_SMENA) VALUES (900000, 9, 1, 10)"));
+    startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
+    QWidget* banner = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("ServerWaitBanner"))
+            banner = window;
+    ASSERT_NE(banner, nullptr);
+    int showings = 0;
+    struct ShowCounter : QObject {
+        int& count;
+        explicit ShowCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++count;
+            return false;
+        }
+    } counter(showings);
+    banner->installEventFilter(&counter);
+
+    // A quick send shows nothing.
+    compose(QStringLiteral("quick"));
+    pressSend();
+    ASSERT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
+    EXPECT_EQ(showings, 0);
+
+    // A back-office program holds an uncommitted change of an order, so the
+    // send waits on the lock for its 10 s.
+    compose(QStringLiteral("held"));
+    Database backOffice;
+    database.connect(backOffice);
+    Transaction change(backOffice, {QStringLiteral("write"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                    QStringLiteral("nowait")});
+    Query update(change);
+    update.setSql({QStringLiteral("UPDATE ZAKAZ SET STATUS = 2 WHERE KOD = 900000")});
+    update.exec();
+    bool shownAt2s = false;
+    int bannerTextPixels = 0;
+    // Fires in the event loop the waiting window keeps running.
+    QTimer::singleShot(std::chrono::seconds(2), banner, [&] {
+        shownAt2s = banner->isVisible();
+        const QImage screen = banner->screen()->grabWindow(0).toImage();
+        const QRect area = banner->frameGeometry().intersected(screen.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (screen.pixelColor(x, y) == QColor(0, 0, 128))
+                    ++bannerTextPixels;
+    });
+    pressSend();
+    EXPECT_EQ(ui.errors(), QStringList {BusyMessage});
+    EXPECT_TRUE(shownAt2s);
+    // The navy text of «Ожидание ответа сервера…» is on the screen.
+    EXPECT_GT(bannerTextPixels, 100);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(showings, 1);
+    expectOrderKept(QStringLiteral("held"));
+    change.rollback();
 }

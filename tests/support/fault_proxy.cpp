@@ -70,6 +70,8 @@ struct Link {
     // to the server, or is dropped.
     std::optional<Clock::time_point> resetAt;
     bool forwardFaulty = false;
+    // A stall of this connection alone, until then.
+    std::optional<Clock::time_point> stalledUntil;
 };
 
 } // namespace
@@ -85,8 +87,13 @@ struct FaultProxy::State {
     std::atomic<bool> stopping {false};
     std::atomic<bool> loseReplies {false};
     std::atomic<int> resetAfter {0};
+    std::atomic<int> stallAfter {0};
+    std::atomic<bool> stallForward {true};
     std::atomic<std::int64_t> requests {0};
     std::atomic<std::int64_t> resets {0};
+    std::atomic<std::int64_t> stalls {0};
+    // The cable is dead: set and cleared on the proxy's thread.
+    bool stalled = false;
 
     std::mutex mutex;
     std::condition_variable commandDone;
@@ -95,6 +102,8 @@ struct FaultProxy::State {
     std::uint64_t commandsDone = 0;
     double probability = 0;
     std::chrono::milliseconds delay {0};
+    double stallProbability = 0;
+    std::chrono::milliseconds stallDuration {0};
     std::mt19937 random;
 
     void signal() const
@@ -109,9 +118,18 @@ struct FaultProxy::State {
     void accept();
     void close(std::list<Link>::iterator link, bool reset);
     void resetWhere(const std::function<bool(const Link&)>& chosen);
+    bool isStalled(const Link& link, Clock::time_point now) const
+    {
+        return stalled || (link.stalledUntil && *link.stalledUntil > now);
+    }
     bool fromClient(Link& link);
-    void injectFault(Link& link);
+    // What to do with the request the client begins to write.
+    enum class Fault { None, Reset, StallAll, StallLink };
+    Fault injectFault(Link& link);
+    // Takes an armed count down; true when it reaches this request.
+    static bool countDown(std::atomic<int>& armed);
     bool fromServer(Link& link);
+    void drainToServer(Link& link);
     bool flush(Link& link);
 };
 
@@ -189,6 +207,29 @@ std::int64_t FaultProxy::requests() const
     return d->requests;
 }
 
+void FaultProxy::stall(bool on)
+{
+    d->command([this, on] { d->stalled = on; });
+}
+
+void FaultProxy::stallAfterRequest(int n, bool forward)
+{
+    d->stallForward = forward;
+    d->stallAfter = n;
+}
+
+void FaultProxy::setRandomStalls(double probability, std::chrono::milliseconds duration)
+{
+    const std::lock_guard lock(d->mutex);
+    d->stallProbability = probability;
+    d->stallDuration = duration;
+}
+
+std::int64_t FaultProxy::stallsInjected() const
+{
+    return d->stalls;
+}
+
 void FaultProxy::setRandomFaults(double probability, std::chrono::milliseconds replyDelay, unsigned seed)
 {
     const std::lock_guard lock(d->mutex);
@@ -228,6 +269,11 @@ void FaultProxy::State::run()
         const Clock::time_point now = Clock::now();
         auto next = now + std::chrono::milliseconds(100);
         for (auto link = links.begin(); link != links.end();) {
+            if (link->stalledUntil && *link->stalledUntil > now) {
+                next = std::min(next, *link->stalledUntil);
+                ++link;
+                continue;
+            }
             if (link->resetAt && *link->resetAt <= now) {
                 ++resets;
                 close(link++, true);
@@ -241,9 +287,15 @@ void FaultProxy::State::run()
         }
 
         fds.clear();
-        fds.push_back({listener, POLLIN, 0});
+        // While the cable is dead new connections wait in the listener's queue.
+        fds.push_back({stalled ? -1 : listener, POLLIN, 0});
         fds.push_back({wake, POLLIN, 0});
         for (const Link& link : links) {
+            if (isStalled(link, now)) {
+                fds.push_back({-1, 0, 0});
+                fds.push_back({-1, 0, 0});
+                continue;
+            }
             const bool clientDue = !link.toClient.empty() && link.toClient.front().due <= now;
             // A negative descriptor is left out by poll().
             fds.push_back({link.client, static_cast<short>(POLLIN | (clientDue ? POLLOUT : 0)), 0});
@@ -259,6 +311,10 @@ void FaultProxy::State::run()
         }
         size_t i = 2;
         for (auto link = links.begin(); link != links.end(); i += 2) {
+            if (fds[i].fd < 0 && fds[i + 1].fd < 0 && isStalled(*link, now)) {
+                ++link;
+                continue;
+            }
             const short client = fds[i].revents;
             const short server = fds[i + 1].revents;
             bool open = true;
@@ -266,7 +322,8 @@ void FaultProxy::State::run()
                 open = fromClient(*link);
             if (open && (server & (POLLIN | POLLHUP | POLLERR)))
                 open = fromServer(*link);
-            if (open && !link->resetAt.has_value())
+            // A stall that this request began holds what else is on its way.
+            if (open && !link->resetAt.has_value() && !isStalled(*link, Clock::now()))
                 open = flush(*link);
             if (!open) {
                 close(link++, false);
@@ -336,21 +393,34 @@ bool FaultProxy::State::fromClient(Link& link)
 {
     char buffer[65536];
     const ssize_t n = ::read(link.client, buffer, sizeof buffer);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        // What the client wrote before it went still reaches the server,
+        // as a kernel delivers a closed socket's data.
+        drainToServer(link);
         return false;
+    }
     if (n < 0)
         return true;
     // A request may reach the proxy in several pieces, and the client may
     // send a deferred request with the next one; what it writes before the
     // server answers counts as one.
+    Fault fault = Fault::None;
     if (!link.requesting && !link.resetAt) {
         ++requests;
-        injectFault(link);
+        fault = injectFault(link);
     }
     link.requesting = true;
     if (link.resetAt && !link.forwardFaulty)
         return true;
     link.toServer.append(buffer, static_cast<size_t>(n));
+    if (fault == Fault::StallAll || fault == Fault::StallLink) {
+        ++stalls;
+        if (fault == Fault::StallAll)
+            stalled = true;
+        // A request held goes out when the stall ends.
+        if (!link.forwardFaulty)
+            return true;
+    }
     // The request goes out even when the link is about to be reset.
     const ssize_t written = ::write(link.server, link.toServer.data(), link.toServer.size());
     if (written > 0)
@@ -358,24 +428,43 @@ bool FaultProxy::State::fromClient(Link& link)
     return true;
 }
 
-void FaultProxy::State::injectFault(Link& link)
+bool FaultProxy::State::countDown(std::atomic<int>& armed)
 {
-    int armed = resetAfter.load();
-    while (armed > 0 && !resetAfter.compare_exchange_weak(armed, armed - 1)) {
+    int count = armed.load();
+    while (count > 0 && !armed.compare_exchange_weak(count, count - 1)) {
     }
-    bool fault = armed == 1;
-    bool forward = true;
-    if (armed <= 0) {
-        const std::lock_guard lock(mutex);
-        if (probability > 0 && std::uniform_real_distribution<double>(0, 1)(random) < probability) {
-            fault = true;
-            forward = std::bernoulli_distribution(0.5)(random);
-        }
+    return count == 1;
+}
+
+FaultProxy::State::Fault FaultProxy::State::injectFault(Link& link)
+{
+    const bool resetArmed = resetAfter.load() > 0;
+    const bool stallArmed = stallAfter.load() > 0;
+    if (countDown(resetAfter)) {
+        link.resetAt = Clock::now() + ReplyWait;
+        link.forwardFaulty = true;
+        return Fault::Reset;
     }
-    if (!fault)
-        return;
-    link.resetAt = Clock::now() + (forward ? ReplyWait : std::chrono::milliseconds(0));
-    link.forwardFaulty = forward;
+    if (countDown(stallAfter)) {
+        link.forwardFaulty = stallForward;
+        return Fault::StallAll;
+    }
+    if (resetArmed || stallArmed)
+        return Fault::None;
+    const std::lock_guard lock(mutex);
+    std::uniform_real_distribution<double> chance(0, 1);
+    if (probability > 0 && chance(random) < probability) {
+        const bool forward = std::bernoulli_distribution(0.5)(random);
+        link.resetAt = Clock::now() + (forward ? ReplyWait : std::chrono::milliseconds(0));
+        link.forwardFaulty = forward;
+        return Fault::Reset;
+    }
+    if (stallProbability > 0 && chance(random) < stallProbability) {
+        link.forwardFaulty = std::bernoulli_distribution(0.5)(random);
+        link.stalledUntil = Clock::now() + stallDuration;
+        return Fault::StallLink;
+    }
+    return Fault::None;
 }
 
 bool FaultProxy::State::fromServer(Link& link)
@@ -401,6 +490,20 @@ bool FaultProxy::State::fromServer(Link& link)
     }
     link.toClient.push_back({std::string(buffer, static_cast<size_t>(n)), Clock::now() + hold});
     return true;
+}
+
+void FaultProxy::State::drainToServer(Link& link)
+{
+    while (!link.toServer.empty()) {
+        pollfd writable {link.server, POLLOUT, 0};
+        if (::poll(&writable, 1, 1000) <= 0)
+            return;
+        const ssize_t written = ::write(link.server, link.toServer.data(), link.toServer.size());
+        if (written < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        if (written > 0)
+            link.toServer.erase(0, static_cast<size_t>(written));
+    }
 }
 
 bool FaultProxy::State::flush(Link& link)
