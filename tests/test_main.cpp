@@ -1,6 +1,9 @@
 // Test entry: the Qt application on the offscreen platform, then GoogleTest.
+#include "db/database.h"
 #include "ui/application.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,5 +24,11 @@ int main(int argc, char** argv)
     // on a thread caught half-way.
     __lsan_do_leak_check();
 #endif
+    // The client library's exit would wait minutes for an attach that a
+    // test's dead server made the terminal give up on.
+    if (attachStillUnderWay()) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
     return result;
 }

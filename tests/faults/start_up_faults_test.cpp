@@ -1,23 +1,31 @@
 // Damaged files of the program folder: settings, password file and local
 // tables broken before the start or while the program runs, and a program
-// folder that cannot be written. The program must show a message and either
-// reach the login or end, never crash.
+// folder that cannot be written; and a server that never answers the
+// attach. The program must show a message and either reach the login or
+// end, never crash and never hang.
 #include "order/order_fixture.h"
 #include "ui/application.h"
 #include "common/codepages.h"
 #include "common/file_io.h"
 #include "common/keystream.h"
 #include "common/password_file.h"
+#include "support/fault_proxy.h"
 #include "support/terminal_test.h"
 #include "support/test_database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <arpa/inet.h>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -84,6 +92,45 @@ protected:
     Ending fileErrors(const QStringList& errors) const { return {errors, {}, true}; }
 
     TestDatabase database;
+};
+
+// A port on 127.0.0.1 that drops connection requests without a word, as a
+// firewall's drop rule does: a listener that accepts nothing, its queue
+// filled, so that the kernel ignores every further request.
+class SilentPort {
+public:
+    SilentPort()
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 0) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no silent port");
+        port_ = ntohs(address.sin_port);
+        for (int i = 0; i < 2; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            fillers_.push_back(filler);
+        }
+    }
+    ~SilentPort()
+    {
+        for (const int fd : fillers_)
+            ::close(fd);
+        ::close(listener_);
+    }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
 };
 
 void expectEnding(const Ending& actual, const Ending& expected, const char* what)
@@ -253,5 +300,35 @@ TEST_F(LocalTableFaultsWhileRunning, TilePressShowsTheErrorAndTheProgramGoesOn)
             EXPECT_TRUE(errors[0].startsWith(c.error)) << c.what << ": " << errors[0].toStdString();
         }
         EXPECT_FALSE(programEndRequested()) << c.what;
+    }
+}
+
+TEST_F(StartUpFaults, AServerThatNeverAnswersTheAttachEndsTheStartWithinFifteenSeconds)
+{
+    SilentPort silent;
+    FaultProxy proxy;
+    proxy.stall(true);
+    struct Case {
+        const char* what;
+        QString connection;
+    };
+    const Case cases[] = {
+        {"a port that drops the connection requests", QStringLiteral("127.0.0.1/%1:%2").arg(silent.port()).arg(database.path())},
+        {"a connection made, and then nothing comes back", proxy.connectionString(database.path())},
+    };
+    for (const Case& c : cases) {
+        put(QStringLiteral("psw.txt"), goodPsw());
+        put(QStringLiteral("Net.txt"), "Local\r\n" + c.connection.toLocal8Bit() + "\r\n");
+        QElapsedTimer clock;
+        clock.start();
+        qint64 refusedAfter = -1;
+        ui.onShown = [&](const Shown& shown) {
+            if (shown.kind == Shown::Kind::Information && refusedAfter < 0)
+                refusedAfter = clock.elapsed();
+        };
+        expectEnding(start(), refused(), c.what);
+        ui.onShown = nullptr;
+        EXPECT_GE(refusedAfter, 0) << c.what;
+        EXPECT_LE(refusedAfter, 15000) << c.what;
     }
 }

@@ -15,9 +15,13 @@
 // logged in, the terminal writes RESULT.ready and waits for the file GO to
 // appear before it sends; then it rides out what a broken connection
 // brings (the order stays on screen with a message) by pressing
-// "Заказать" again, as a waiter would, until the order is sent or found
-// already written. RESULT.faults gets the number of such messages and the
-// number of orders found already written.
+// "Заказать" again, as a waiter would, no sooner than a second after the
+// last press began, until the order is sent or found already written.
+// RESULT.faults gets the number of such messages, the number of orders
+// found already written, and the longest time in ms that a press left the
+// waiter without a word: from the press, or from a box the press showed,
+// to the next box or the press's end.
+#include "db/database.h"
 #include "order/tform_main.h"
 #include "send/tform_date.h"
 #include "send/send_messages.h"
@@ -47,6 +51,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <utility>
 #include <vector>
@@ -63,8 +68,10 @@ const QString ExitTitle = QStringLiteral("Выход из программы");
 // the order stays on screen.
 const QStringList FaultMessages {NoConnectionMessage, UnconfirmedMessage, OldAttachmentMessage, BusyMessage};
 
-// Presses of "Заказать" for one order before the run gives up on it.
+// Presses of "Заказать" for one order before the run gives up on it, and
+// the least time in ms from one press to the next after a fault.
 constexpr int MaxPressesPerOrder = 30;
+constexpr qint64 PressPace = 1000;
 
 struct Options {
     QString folder;
@@ -120,7 +127,21 @@ struct LoadAnswers {
         ui.onShown = [this](const Shown& shown) {
             if (shown.kind == Shown::Kind::Confirmation && shown.title == SendTitle)
                 confirmedAt = runClock.nsecsElapsed();
+            if (pressing)
+                heardFrom();
         };
+    }
+
+    // A press of "Заказать" begins or ends.
+    void pressBegins()
+    {
+        pressing = true;
+        lastWord = runClock.nsecsElapsed();
+    }
+    void pressEnds()
+    {
+        heardFrom();
+        pressing = false;
     }
 
     // Throws when the terminal showed anything unexpected during the step.
@@ -151,6 +172,19 @@ struct LoadAnswers {
     bool ridesOutFaults = false;
     int faults = 0;
     int foundWritten = 0;
+    // The longest wait of a press without a box shown, in ns.
+    qint64 longestSilence = 0;
+
+private:
+    void heardFrom()
+    {
+        const qint64 now = runClock.nsecsElapsed();
+        longestSilence = std::max(longestSilence, now - lastWord);
+        lastWord = now;
+    }
+
+    bool pressing = false;
+    qint64 lastWord = 0;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -254,7 +288,8 @@ public:
     {
         if (!options_.go.isEmpty())
             writeWholeFile(options_.result + QStringLiteral(".faults"),
-                           QByteArray::number(ui_.faults) + ' ' + QByteArray::number(ui_.foundWritten));
+                           QByteArray::number(ui_.faults) + ' ' + QByteArray::number(ui_.foundWritten) + ' '
+                               + QByteArray::number(ui_.longestSilence / 1000000));
         QFile file(options_.result);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw TerminalError(QStringLiteral("Cannot write %1").arg(options_.result));
@@ -307,7 +342,11 @@ private:
         ui_.confirmedAt = -1;
         qint64 firstConfirmed = -1;
         for (int press = 1;; ++press) {
+            QElapsedTimer sincePress;
+            sincePress.start();
+            ui_.pressBegins();
             QTest::mouseClick(screen.BtnKassa, Qt::LeftButton);
+            ui_.pressEnds();
             ui_.requireQuiet(note + QStringLiteral(" send"));
             if (firstConfirmed < 0)
                 firstConfirmed = ui_.confirmedAt;
@@ -315,6 +354,9 @@ private:
                 break;
             if (!ui_.ridesOutFaults || press == MaxPressesPerOrder || describe(rowsOnScreen()) != describe(expected))
                 throw TerminalError(QStringLiteral("%1: the order was not sent; the screen holds %2").arg(note, describe(rowsOnScreen())));
+            // A press that failed at once (no route to the server) is not
+            // repeated at once, as a waiter would not.
+            QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, PressPace - sincePress.elapsed())));
         }
         const qint64 cleared = runClock.nsecsElapsed();
         if (firstConfirmed < 0)
@@ -374,10 +416,17 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    int status = 1;
     try {
-        return run(argc, argv);
+        status = run(argc, argv);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "load-terminal %s: %s\n", argc > 6 ? argv[6] : "", qPrintable(errorText(e)));
-        return 1;
     }
+    // As the terminal's own main: an attach given up on would hold the
+    // client library's exit for minutes.
+    if (attachStillUnderWay()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

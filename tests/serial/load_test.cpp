@@ -5,9 +5,11 @@
 // the send latencies. LOAD_TERMINALS and LOAD_ORDERS raise the default of
 // 10 terminals x 100 orders for a heavier run.
 //
-// A second run sends through a proxy that resets connections at random and
-// delays the server's replies; the terminals press "Заказать" again after
-// each fault, and still every order must be written exactly once and whole.
+// A second run sends through a proxy that resets connections at random,
+// stalls some for 30 s as a dead cable does, and delays the server's
+// replies; the terminals press "Заказать" again after each fault, and still
+// every order must be written exactly once and whole, and no press may
+// leave its waiter without a word for more than 20 s.
 #include "db/query.h"
 #include "db/transaction.h"
 #include "common/codepages.h"
@@ -270,6 +272,8 @@ QString tail(const QString& path)
 struct FaultyNetwork {
     double resetProbability = 0;
     std::chrono::milliseconds replyDelay {0};
+    double stallProbability = 0;
+    std::chrono::milliseconds stallDuration {0};
 };
 
 // Starts the terminals, each logged in before it sends; through the proxy
@@ -345,22 +349,30 @@ void runLoad(FaultProxy* proxy, FaultyNetwork faults)
             loop.quit();
         });
         poll.start(50);
-        QTimer::singleShot(std::chrono::minutes(5), &loop, &QEventLoop::quit);
+        QTimer loginTimeout;
+        loginTimeout.setSingleShot(true);
+        QObject::connect(&loginTimeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        loginTimeout.start(std::chrono::minutes(5));
         loop.exec();
         poll.stop();
+        loginTimeout.stop();
         proxy->setRandomFaults(faults.resetProbability, faults.replyDelay, 20261212);
+        proxy->setRandomStalls(faults.stallProbability, faults.stallDuration);
         writeWholeFile(go, QByteArray());
     }
     QTimer::singleShot(std::chrono::seconds(timeoutSeconds), &loop, &QEventLoop::quit);
     if (finished < terminals)
         loop.exec();
-    if (proxy)
+    if (proxy) {
         proxy->setRandomFaults(0, std::chrono::milliseconds(0), 0);
+        proxy->setRandomStalls(0, std::chrono::milliseconds(0));
+    }
 
     QStringList problems;
     std::vector<std::vector<ReportedOrder>> reports;
     int faultMessages = 0;
     int foundWritten = 0;
+    int longestSilenceMs = 0;
     for (int t = 0; t < terminals; ++t) {
         QProcess& process = *processes[t];
         const QString dir = root.filePath(QStringLiteral("t%1").arg(t + 1));
@@ -383,6 +395,7 @@ void runLoad(FaultProxy* proxy, FaultyNetwork faults)
                 const QList<QByteArray> counts = count.readAll().split(' ');
                 faultMessages += counts.value(0).toInt();
                 foundWritten += counts.value(1).toInt();
+                longestSilenceMs = std::max(longestSilenceMs, counts.value(2).toInt());
             }
         }
     }
@@ -419,21 +432,28 @@ void runLoad(FaultProxy* proxy, FaultyNetwork faults)
     EXPECT_EQ(tally.doubled, 0);
     EXPECT_EQ(tally.halfWritten, 0);
     EXPECT_EQ(tally.lost, 0);
+    if (proxy) {
+        EXPECT_LE(longestSilenceMs, 20000);
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems, the first:\n"
                                     << problems.mid(0, 20).join(u'\n').toStdString();
 
     const qint64 lastExit = *std::max_element(finishedAt.begin(), finishedAt.end());
     const double wallSeconds = static_cast<double>(lastExit >= 0 ? lastExit : wall.nsecsElapsed()) / 1e9;
     std::printf("Load%s: %d terminals x %d orders, %d orders with %d lines sent in %.2f s: %.1f orders/s\n",
-                proxy ? " through random resets" : "", terminals, ordersEach, reportedOrders, reportedLines, wallSeconds,
+                proxy ? " through random resets and stalls" : "", terminals, ordersEach, reportedOrders, reportedLines, wallSeconds,
                 reportedOrders / wallSeconds);
-    std::printf("Orders reported sent %d, found %d, doubled %d, half-written %d, lost %d\n", reportedOrders, tally.found,
+    std::printf("Orders reported sent %d, found %d, doubled %d, half-written %d, lost %d", reportedOrders, tally.found,
                 tally.doubled, tally.halfWritten, tally.lost);
     if (proxy)
-        std::printf("Resets injected %lld (reply delay %lld ms); fault messages the terminals rode out %d; "
-                    "orders found already written at the next press %d\n",
+        std::printf("; the longest wait without a message %.1f s", longestSilenceMs / 1000.0);
+    std::printf("\n");
+    if (proxy)
+        std::printf("Resets injected %lld (reply delay %lld ms), stalls of %lld s injected %lld; fault messages the "
+                    "terminals rode out %d; orders found already written at the next press %d\n",
                     static_cast<long long>(proxy->resetsInjected()), static_cast<long long>(faults.replyDelay.count()),
-                    faultMessages, foundWritten);
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(faults.stallDuration).count()),
+                    static_cast<long long>(proxy->stallsInjected()), faultMessages, foundWritten);
     if (!latencies.empty())
         std::printf("Send latency, confirmation answered to screen cleared: median %.2f ms, 99th percentile %.2f ms\n",
                     percentile(latencies, 0.5), percentile(latencies, 0.99));
@@ -446,9 +466,9 @@ TEST(Load, TerminalsSendingAtOnceWriteEveryOrderOnceAndWhole)
     runLoad(nullptr, {});
 }
 
-TEST(Load, TerminalsSendingThroughRandomResetsWriteEveryOrderExactlyOnce)
+TEST(Load, TerminalsSendingThroughRandomResetsAndStallsWriteEveryOrderExactlyOnce)
 {
     FaultProxy proxy;
-    runLoad(&proxy, {0.006, std::chrono::milliseconds(2)});
+    runLoad(&proxy, {0.006, std::chrono::milliseconds(2), 0.0004, std::chrono::seconds(30)});
 }
 

@@ -11,18 +11,14 @@
 // Two ways to vanish: while the server still had a reply on its way to the
 // terminal (retransmissions time out), and while the connection stood idle
 // with everything acknowledged (keepalive gives up).
+#include "serial/cabled_namespace.h"
 #include "startup/tform_base.h"
 #include "send/send_messages.h"
 #include "order/order_fixture.h"
 #include "send/tform_info.h"
-#include "common/codepages.h"
-#include "common/file_io.h"
-#include "common/keystream.h"
-#include "common/password_file.h"
 #include "ui/program_state.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -37,67 +33,14 @@
 
 namespace {
 
-
-const QString Namespace = QStringLiteral("ot-vanish");
-const QString HostSide = QStringLiteral("ot-vanish-h");
-const QString TerminalSide = QStringLiteral("ot-vanish-t");
-const QString HostAddress = QStringLiteral("10.213.77.1");
-const QString TerminalAddress = QStringLiteral("10.213.77.2");
-
 // The server must notice within this time.
 constexpr auto Bound = std::chrono::seconds(120);
-
-// Runs ip(8); what it prints goes to the test's output only when it fails.
-int ip(const QStringList& arguments, bool quiet = false)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("ip"), arguments);
-    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (process.exitCode() != 0 && !quiet)
-        std::fprintf(stderr, "ip %s: %s", qPrintable(arguments.join(u' ')), process.readAll().constData());
-    return process.exitCode();
-}
 
 int sysctl(const char* name)
 {
     QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : -1;
 }
-
-// A namespace joined to this machine by a virtual cable, torn down with
-// everything in it when the object goes.
-class CabledNamespace {
-public:
-    CabledNamespace()
-    {
-        remove();
-        ok_ = ip({"netns", "add", Namespace}) == 0
-            && ip({"link", "add", HostSide, "type", "veth", "peer", "name", TerminalSide, "netns", Namespace}) == 0
-            && ip({"addr", "add", HostAddress + "/30", "dev", HostSide}) == 0 && ip({"link", "set", HostSide, "up"}) == 0
-            && ip({"-n", Namespace, "addr", "add", TerminalAddress + "/30", "dev", TerminalSide}) == 0
-            && ip({"-n", Namespace, "link", "set", TerminalSide, "up"}) == 0
-            && ip({"-n", Namespace, "link", "set", "lo", "up"}) == 0;
-    }
-    ~CabledNamespace() { remove(); }
-    CabledNamespace(const CabledNamespace&) = delete;
-    CabledNamespace& operator=(const CabledNamespace&) = delete;
-
-    bool ok() const { return ok_; }
-    // Takes the cable down at the terminal's end: whatever the server sends
-    // is dropped, and nothing comes back.
-    bool cut() const { return ip({"-n", Namespace, "link", "set", TerminalSide, "down"}) == 0; }
-
-private:
-    // What an earlier run may have left, too.
-    static void remove()
-    {
-        ip({"netns", "del", Namespace}, true);
-        ip({"link", "del", HostSide}, true);
-    }
-    bool ok_ = false;
-};
 
 enum class Vanish { ReplyUnacknowledged, ConnectionIdle };
 
@@ -147,29 +90,9 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
     // The terminal in the namespace: logged in as boris, sending one order.
     void startVanishingTerminal()
     {
-        const QString program = folder_.filePath(QStringLiteral("program/"));
-        const QString runtime = folder_.filePath(QStringLiteral("runtime"));
-        ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        writeWholeFile(program + QStringLiteral("Net.txt"), "Net-IP\r\n" + (HostAddress + u':' + database.path()).toLocal8Bit() + "\r\n");
-        Keystream keystream;
-        writePasswordFile(keystream, program + QStringLiteral("psw.txt"), encodeText(CodePage::Cp1251, serverAccount().password));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        vanishing_.setProcessEnvironment(environment);
-        vanishing_.setProcessChannelMode(QProcess::MergedChannels);
-        vanishing_.setStandardOutputFile(folder_.filePath(QStringLiteral("log.txt")));
-        // "ip netns exec" runs the program in place of itself, under the same process id.
-        vanishing_.start(QStringLiteral("ip"), {"netns", "exec", Namespace, QStringLiteral(LOAD_TERMINAL_BINARY), program, "boris", "2", "1",
-                                                "7", "vanishing", folder_.filePath(QStringLiteral("result.txt"))});
+        startTerminalInNamespace(vanishing_, folder_.path(), database.path(),
+                                 {"boris", "2", "1", "7", "vanishing", folder_.filePath(QStringLiteral("result.txt"))});
         ASSERT_TRUE(vanishing_.waitForStarted());
-    }
-
-    QString vanishingLog() const
-    {
-        QFile log(folder_.filePath(QStringLiteral("log.txt")));
-        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(2000)) : QString();
     }
 
     // The vanishing terminal's attachments, as the server sees them.
@@ -208,12 +131,12 @@ TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
     startVanishingTerminal();
     ASSERT_TRUE(waitFor([&] { return generator(QStringLiteral("REACHED_GEN")) > 0; }, std::chrono::seconds(60)))
         << "The terminal in the namespace never reached its send:\n"
-        << vanishingLog().toStdString();
+        << terminalLog(folder_.path()).toStdString();
     ASSERT_EQ(vanishingAttachments().size(), 1);
 
     QElapsedTimer sinceCut;
     if (GetParam() == Vanish::ReplyUnacknowledged) {
-        ASSERT_TRUE(cable_.cut());
+        ASSERT_TRUE(cable_.cut(CabledNamespace::End::Terminal));
         sinceCut.start();
         generator(QStringLiteral("HOLD_GEN"), -1);
     } else {
@@ -222,7 +145,7 @@ TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
         ::kill(static_cast<pid_t>(vanishing_.processId()), SIGSTOP);
         generator(QStringLiteral("HOLD_GEN"), -1);
         QThread::sleep(1);
-        ASSERT_TRUE(cable_.cut());
+        ASSERT_TRUE(cable_.cut(CabledNamespace::End::Terminal));
         sinceCut.start();
     }
 

@@ -1,0 +1,93 @@
+#include "serial/cabled_namespace.h"
+
+#include "common/codepages.h"
+#include "common/file_io.h"
+#include "common/keystream.h"
+#include "common/password_file.h"
+#include "support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+
+namespace {
+
+const QString HostSide = QStringLiteral("ot-cable-h");
+const QString TerminalSide = QStringLiteral("ot-cable-t");
+
+} // namespace
+
+int ip(const QStringList& arguments, bool quiet)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("ip"), arguments);
+    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (process.exitCode() != 0 && !quiet)
+        std::fprintf(stderr, "ip %s: %s", qPrintable(arguments.join(u' ')), process.readAll().constData());
+    return process.exitCode();
+}
+
+CabledNamespace::CabledNamespace()
+{
+    remove();
+    ok_ = ip({"netns", "add", CableNamespace}) == 0
+        && ip({"link", "add", HostSide, "type", "veth", "peer", "name", TerminalSide, "netns", CableNamespace}) == 0
+        && ip({"addr", "add", HostAddress + "/30", "dev", HostSide}) == 0 && ip({"link", "set", HostSide, "up"}) == 0
+        && ip({"-n", CableNamespace, "addr", "add", TerminalAddress + "/30", "dev", TerminalSide}) == 0
+        && ip({"-n", CableNamespace, "link", "set", TerminalSide, "up"}) == 0
+        && ip({"-n", CableNamespace, "link", "set", "lo", "up"}) == 0;
+}
+
+CabledNamespace::~CabledNamespace()
+{
+    remove();
+}
+
+bool CabledNamespace::cut(End end) const
+{
+    if (end == End::Terminal)
+        return ip({"-n", CableNamespace, "link", "set", TerminalSide, "down"}) == 0;
+    return ip({"link", "set", HostSide, "down"}) == 0;
+}
+
+bool CabledNamespace::mend(End end) const
+{
+    if (end == End::Terminal)
+        return ip({"-n", CableNamespace, "link", "set", TerminalSide, "up"}) == 0;
+    return ip({"link", "set", HostSide, "up"}) == 0;
+}
+
+void CabledNamespace::remove()
+{
+    ip({"netns", "del", CableNamespace}, true);
+    ip({"link", "del", HostSide}, true);
+}
+
+void startTerminalInNamespace(QProcess& process, const QString& folder, const QString& databasePath,
+                              const QStringList& arguments)
+{
+    const QString program = folder + QStringLiteral("/program/");
+    const QString runtime = folder + QStringLiteral("/runtime");
+    QDir().mkpath(program);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeWholeFile(program + QStringLiteral("Net.txt"), "Net-IP\r\n" + (HostAddress + u':' + databasePath).toLocal8Bit() + "\r\n");
+    Keystream keystream;
+    writePasswordFile(keystream, program + QStringLiteral("psw.txt"), encodeText(CodePage::Cp1251, serverAccount().password));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(folder + QStringLiteral("/log.txt"));
+    process.start(QStringLiteral("ip"), QStringList {"netns", "exec", CableNamespace, QStringLiteral(LOAD_TERMINAL_BINARY), program} + arguments);
+}
+
+QString terminalLog(const QString& folder)
+{
+    QFile log(folder + QStringLiteral("/log.txt"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(2000)) : QString();
+}
