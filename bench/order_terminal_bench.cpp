@@ -466,6 +466,9 @@ struct LayoutFigures {
     StartFigures start;
     PressFigures press;
     SendFigures send;
+    // The longest single call to the server in the process's starts and
+    // sends (ms), attaches aside.
+    double longestCall = 0;
 };
 
 // The send floor's process, attached to the demo café for the whole run and
@@ -528,6 +531,9 @@ public:
         figures.start = measureStarts();
         figures.press = measurePresses();
         figures.send = measureSends();
+        longestCall_ = std::max(longestCall_, longestCallOfThisStart());
+        figures.longestCall = longestCall_;
+        longestCall_ = 0;
         forms_.reset();
         return figures;
     }
@@ -620,6 +626,8 @@ private:
     {
         std::vector<double> starts, windows, logins;
         for (int s = 0; s < Starts; ++s) {
+            if (forms_)
+                longestCall_ = std::max(longestCall_, longestCallOfThisStart());
             forms_.reset();
             resetProgramState();
             resetProgramEnd();
@@ -737,6 +745,11 @@ private:
         return figures;
     }
 
+    static double longestCallOfThisStart()
+    {
+        return static_cast<double>(Form_Base->MyDB.line().longestRun().count()) / 1e6;
+    }
+
     static QString literal(double value) { return QString::number(value, 'g', 17); }
 
     // The terminal's statements with literal values: the shift check, each
@@ -788,6 +801,7 @@ private:
     VirtualDisplay display_;
     SendFloor floor_;
     std::unique_ptr<Forms> forms_;
+    double longestCall_ = 0;
     std::map<int, SentOrder> sentOrders_;
     qint64 ordersWritten_ = 0;
     qint64 linesWritten_ = 0;
@@ -850,6 +864,9 @@ void printFigures(const LayoutFigures& l24, const LayoutFigures& l45, const std:
                     isql.at(lines));
     }
     std::printf("  (isql-fb with an empty script, start, connect and exit: %.2f)\n", isql.at(-1));
+    std::printf("  the longest single call to the server in the starts and sends: %.2f / %.2f ms "
+                "(given up after %lld ms without an answer)\n",
+                l24.longestCall, l45.longestCall, static_cast<long long>(ServerLine::DefaultAnswerLimit.count()));
     for (const int lines : SendLines) {
         const double limit = lines == 1 ? 1.6 : 1.3;
         std::printf("  target: %3d lines within %.1f times the floor: %s / %s\n", lines, limit,

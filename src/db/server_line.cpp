@@ -36,9 +36,7 @@ void ServerLine::run(const std::function<void()>& work)
     }
     if (!thread_.joinable()) {
         thread_ = std::thread([this] { serve(); });
-        // The thread names itself before it takes any work.
-        while (lineThread_.load() == std::thread::id())
-            std::this_thread::yield();
+        lineThread_ = thread_.get_id();
     }
     // A window that waits keeps handling events; none of them may ask the
     // line while it works for another.
@@ -57,7 +55,9 @@ void ServerLine::run(const std::function<void()>& work)
         failure_ = nullptr;
     }
     posted_.notify_one();
+    const WaitClock::time_point posted = WaitClock::now();
     const bool aborted = await(answer);
+    longestRun_ = std::max<std::chrono::nanoseconds>(longestRun_, WaitClock::now() - posted);
     std::exception_ptr failure;
     {
         const std::lock_guard lock(mutex_);
@@ -71,7 +71,6 @@ void ServerLine::run(const std::function<void()>& work)
 
 void ServerLine::serve()
 {
-    lineThread_ = std::this_thread::get_id();
     std::unique_lock lock(mutex_);
     for (;;) {
         posted_.wait(lock, [this] { return work_ != nullptr || stopping_; });

@@ -43,6 +43,9 @@ public:
     // to abort the attachment and work failed, throws ServerSilent.
     void run(const std::function<void()>& work);
     bool onLine() const { return std::this_thread::get_id() == lineThread_.load(); }
+    // The longest the asking thread has waited for one run, for telling how
+    // far the terminal's longest statement stays from the answer limit.
+    std::chrono::nanoseconds longestRun() const { return longestRun_; }
 
 private:
     void serve();
@@ -67,4 +70,5 @@ private:
     bool stopping_ = false;
     // Touched by the asking thread only.
     bool asking_ = false;
+    std::chrono::nanoseconds longestRun_ {0};
 };

@@ -34,6 +34,9 @@ TForm_Base::TForm_Base()
 TForm_Base::~TForm_Base()
 {
     MyDB.line().setWait(nullptr);
+    // At the end only the handles are let go; nothing is lost by giving up
+    // on a dead network sooner.
+    MyDB.line().setAnswerLimit(std::chrono::seconds(2));
 }
 
 void TForm_Base::FormCreate()

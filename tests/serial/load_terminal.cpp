@@ -15,7 +15,7 @@
 // logged in, the terminal writes RESULT.ready and waits for the file GO to
 // appear before it sends; then it rides out what a broken connection
 // brings (the order stays on screen with a message) by pressing
-// "Заказать" again, as a waiter would, no sooner than a second after the
+// "Заказать" again, as a waiter would, no sooner than 200 ms after the
 // last press began, until the order is sent or found already written.
 // RESULT.faults gets the number of such messages, the number of orders
 // found already written, and the longest time in ms that a press left the
@@ -71,7 +71,7 @@ const QStringList FaultMessages {NoConnectionMessage, UnconfirmedMessage, OldAtt
 // Presses of "Заказать" for one order before the run gives up on it, and
 // the least time in ms from one press to the next after a fault.
 constexpr int MaxPressesPerOrder = 30;
-constexpr qint64 PressPace = 1000;
+constexpr qint64 PressPace = 200;
 
 struct Options {
     QString folder;
