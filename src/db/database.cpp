@@ -30,6 +30,37 @@ struct AttachOutcome {
 
 using AttachCall = std::function<void(StatusVector&, FbHandle*)>;
 
+// The attach's own thread: makes the attachment and hands it over, or
+// detaches it when the asking thread has given up on it meanwhile.
+void attachAndHandOver(AttachOutcome& outcome, const AttachCall& call)
+{
+    FbHandle handle = 0;
+    StatusVector status;
+    call(status, &handle);
+    // The client's first attachment put its own signal handlers in.
+    reclaimTerminationSignals();
+    std::exception_ptr failure;
+    try {
+        check(status);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    bool givenUp = false;
+    {
+        const std::lock_guard lock(outcome.mutex);
+        givenUp = outcome.givenUp;
+        outcome.done = true;
+        outcome.handle = handle;
+        outcome.failure = failure;
+    }
+    if (givenUp && handle != 0) {
+        StatusVector ignored;
+        isc_detach_database(ignored.data(), &handle);
+    }
+    --attachesUnderWay;
+    outcome.answer.deliver();
+}
+
 // Runs an attach (or a create) on a thread of its own and waits for it
 // within the limit. The client library gives an attach no bound short of
 // the kernel's connection retries (minutes), and an attachment that does
@@ -39,34 +70,12 @@ FbHandle attachWithin(const AttachCall& call, AnswerWait& wait, std::chrono::mil
 {
     auto outcome = std::make_shared<AttachOutcome>();
     ++attachesUnderWay;
-    std::thread([outcome, call] {
-        FbHandle handle = 0;
-        StatusVector status;
-        call(status, &handle);
-        // The client's first attachment put its own signal handlers in.
-        reclaimTerminationSignals();
-        std::exception_ptr failure;
-        try {
-            check(status);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        bool givenUp = false;
-        {
-            const std::lock_guard lock(outcome->mutex);
-            givenUp = outcome->givenUp;
-            outcome->done = true;
-            outcome->handle = handle;
-            outcome->failure = failure;
-        }
-        if (givenUp && handle != 0) {
-            StatusVector ignored;
-            isc_detach_database(ignored.data(), &handle);
-        }
+    try {
+        std::thread([outcome, call] { attachAndHandOver(*outcome, call); }).detach();
+    } catch (...) {
         --attachesUnderWay;
-        outcome->answer.deliver();
-    }).detach();
-
+        throw;
+    }
     const WaitClock::time_point since = WaitClock::now();
     wait.waitUntil(outcome->answer, since + limit, since);
     wait.waitEnded();

@@ -82,18 +82,27 @@ std::optional<qint32> beginOrder(DataModule& data, std::optional<WriteScope>& sc
 
 } // namespace
 
-void writeOrder(const OrderStatements& statements, qint32 orderKey, const OrderHeader& header, LocalTable& rows)
+std::vector<OrderLine> orderLines(LocalTable& rows)
+{
+    std::vector<OrderLine> lines;
+    for (rows.first(); !rows.atEnd(); rows.next())
+        lines.push_back({static_cast<qint32>(rows.asInteger(LocalColumn::KOD)), rows.asDouble(LocalColumn::KOLVO)});
+    return lines;
+}
+
+void writeOrder(const OrderStatements& statements, qint32 orderKey, const OrderHeader& header,
+                const std::vector<OrderLine>& lines)
 {
     insertOrder(statements.insert, orderKey, header);
     Query& insert = statements.insert;
-    for (rows.first(); !rows.atEnd(); rows.next()) {
+    for (const OrderLine& line : lines) {
         const qint32 lineKey = drawKey(statements.keys);
         setStatement(insert, {QStringLiteral(
                                  "INSERT INTO ZAKAZ_STR (KOD, KOD_ZAKAZ, KOD_BLUDO_CALC, KOLVO) VALUES (:KK, :KZ, :KD, :KV)")});
         insert.setInt32(QStringLiteral("KK"), lineKey);
         insert.setInt32(QStringLiteral("KZ"), orderKey);
-        insert.setInt32(QStringLiteral("KD"), static_cast<qint32>(rows.asInteger(LocalColumn::KOD)));
-        insert.setDouble(QStringLiteral("KV"), rows.asDouble(LocalColumn::KOLVO));
+        insert.setInt32(QStringLiteral("KD"), line.dish);
+        insert.setDouble(QStringLiteral("KV"), line.quantity);
         insert.exec();
         statements.addLine.setProcedureName(QStringLiteral("ADD_ZAKAZ_STR"));
         statements.addLine.setInt32(QStringLiteral("KOD"), lineKey);
@@ -117,8 +126,11 @@ OrderSender::Outcome OrderSender::send(DataModule& data, LocalTable& rows, Order
             return Outcome::ShiftClosed;
         orderKey = *key;
         header.menu = data.QSmena.asInt32(QStringLiteral("KOD_MENU"));
+        const std::vector<OrderLine> lines = orderLines(rows);
         stage = Stage::Writing;
-        writeOrder({data.QRead1, data.QWrite1, data.MyStoredProc}, orderKey, header, rows);
+        // The writes go to the line in one piece rather than call by call:
+        // each hand-over to its thread costs a switch between threads.
+        data.MyDB.line().run([&] { writeOrder({data.QRead1, data.QWrite1, data.MyStoredProc}, orderKey, header, lines); });
         stage = Stage::Committing;
         scope->commit();
     } catch (const ServerUnreachable&) {

@@ -10,6 +10,7 @@
 #include <QTime>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 class DataModule;
 class LocalTable;
@@ -27,6 +28,15 @@ struct OrderHeader {
     double amount = 0;
 };
 
+// One row of the order table as it is written: the dish and its quantity.
+struct OrderLine {
+    qint32 dish = 0;
+    double quantity = 0;
+};
+
+// The rows of the order table from its first, in table order.
+std::vector<OrderLine> orderLines(LocalTable& rows);
+
 // keys draws the keys from MY_GEN on the read transaction, so that they
 // are never given back; insert and addLine run on the write transaction.
 struct OrderStatements {
@@ -35,9 +45,10 @@ struct OrderStatements {
     StoredProc& addLine;
 };
 
-// The order row with its key, then each row of the order table (from its
-// first) as a line with a key of its own. Nothing is committed.
-void writeOrder(const OrderStatements& statements, qint32 orderKey, const OrderHeader& header, LocalTable& rows);
+// The order row with its key, then each line with a key of its own.
+// Nothing is committed.
+void writeOrder(const OrderStatements& statements, qint32 orderKey, const OrderHeader& header,
+                const std::vector<OrderLine>& lines);
 
 // A send that never writes an order twice. What a failure leaves behind
 // depends on how far the send got:

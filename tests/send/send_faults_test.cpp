@@ -405,6 +405,11 @@ TEST_F(SendFaults, AStallWhileIdleEndsTheSendWithAMessageAndTheNextPressWritesOn
 // itself on its way, to be delivered when the cable comes back (Held).
 enum class Stalled { Forwarded, Held };
 
+void PrintTo(Stalled stalled, std::ostream* out)
+{
+    *out << (stalled == Stalled::Forwarded ? "Forwarded" : "Held");
+}
+
 class SendStalls : public SendFaults, public ::testing::WithParamInterface<Stalled> {};
 
 TEST_P(SendStalls, AStallAtAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTheNextPress)
