@@ -152,6 +152,21 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         });
     }
 
+    // Presses "Статус" for today; the rows the status window showed, or -1
+    // when it was not shown.
+    int statusRowsForToday()
+    {
+        ui.clear();
+        answerPeriodForToday();
+        int rowsShown = -1;
+        ui.answerModal([&](QDialog&) {
+            rowsShown = Form_Status->JvDBGrid1->model()->rowCount();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(Form_Main->Btn_Status, Qt::LeftButton);
+        return rowsShown;
+    }
+
     bool waitFor(const std::function<bool()>& condition) const
     {
         const QDeadlineTimer deadline(std::chrono::seconds(30));
@@ -162,6 +177,26 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         }
         return true;
     }
+
+    // A back-office program holding an uncommitted change of an order: no
+    // send can reserve the order tables until it ends.
+    class HeldOrder {
+    public:
+        HeldOrder(const TestDatabase& database, int key)
+            : change_(backOffice_, {QStringLiteral("write"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                    QStringLiteral("nowait")})
+        {
+            database.connect(backOffice_);
+            Query update(change_);
+            update.setSql({QStringLiteral("UPDATE ZAKAZ SET STATUS = 2 WHERE KOD = %1").arg(key)});
+            update.exec();
+        }
+        void commit() { change_.commit(); }
+
+    private:
+        Database backOffice_;
+        Transaction change_;
+    };
 
     // Runs the step on a thread of the test's own while the terminal, on
     // this one, is held up in a database call.
@@ -332,19 +367,7 @@ TEST_F(SendFaults, AConnectionBrokenWhileIdleIsMadeAgainAtTheFirstPress)
     EXPECT_EQ(copiesOf(QStringLiteral("after idle")), 1);
 
     proxy.resetAll();
-    ui.clear();
-    ui.answerModal([](QDialog& dialog) {
-        Form_Period->DateTimePicker1->setDate(QDate::currentDate());
-        Form_Period->DateTimePicker2->setDate(QDate::currentDate());
-        Form_Period->BitBtn1->click();
-        return dialog.result();
-    });
-    int rowsShown = -1;
-    ui.answerModal([&](QDialog&) {
-        rowsShown = Form_Status->JvDBGrid1->model()->rowCount();
-        return int(QDialog::Rejected);
-    });
-    QTest::mouseClick(Form_Main->Btn_Status, Qt::LeftButton);
+    const int rowsShown = statusRowsForToday();
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     EXPECT_EQ(rowsShown, 1);
 }
@@ -354,14 +377,7 @@ TEST_F(SendFaults, OrderTablesHeldElsewhereMakeTheSendGiveUpAndTheNextSendWrites
     database.run(QStringLiteral("INSERT INTO ZAKAZ (KOD, KOD_KLIENT, STATUS, KOD_SMENA) VALUES (1, 9, 1, 10)"));
     startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     compose(QStringLiteral("busy"));
-    // A back-office program holds an uncommitted change of an order.
-    Database backOffice;
-    database.connect(backOffice);
-    Transaction change(backOffice, {QStringLiteral("write"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                    QStringLiteral("nowait")});
-    Query update(change);
-    update.setSql({QStringLiteral("UPDATE ZAKAZ SET STATUS = 2 WHERE KOD = 1")});
-    update.exec();
+    HeldOrder change(database, 1);
 
     QElapsedTimer waited;
     waited.start();
@@ -485,14 +501,7 @@ TEST_F(SendFaults, AStallDuringStatusEndsWithAMessageAndTheNextPressShowsTheOrde
     EXPECT_LE(waited, 20);
 
     proxy.stall(false);
-    ui.clear();
-    answerPeriodForToday();
-    int rowsShown = -1;
-    ui.answerModal([&](QDialog&) {
-        rowsShown = Form_Status->JvDBGrid1->model()->rowCount();
-        return int(QDialog::Rejected);
-    });
-    QTest::mouseClick(Form_Main->Btn_Status, Qt::LeftButton);
+    const int rowsShown = statusRowsForToday();
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     EXPECT_EQ(rowsShown, 1);
 }
@@ -550,13 +559,7 @@ TEST_F(SendFaults, ASendWaitingOnAHeldOrderRowShowsTheWaitBannerUntilTheAnswer)
     // A back-office program holds an uncommitted change of an order, so the
     // send waits on the lock for its 10 s.
     compose(QStringLiteral("held"));
-    Database backOffice;
-    database.connect(backOffice);
-    Transaction change(backOffice, {QStringLiteral("write"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                    QStringLiteral("nowait")});
-    Query update(change);
-    update.setSql({QStringLiteral("UPDATE ZAKAZ SET STATUS = 2 WHERE KOD = 900000")});
-    update.exec();
+    const HeldOrder change(database, 900000);
     bool shownAt2s = false;
     int bannerTextPixels = 0;
     // Fires in the event loop the waiting window keeps running.
@@ -577,5 +580,4 @@ TEST_F(SendFaults, ASendWaitingOnAHeldOrderRowShowsTheWaitBannerUntilTheAnswer)
     EXPECT_FALSE(banner->isVisible());
     EXPECT_EQ(showings, 1);
     expectOrderKept(QStringLiteral("held"));
-    change.rollback();
 }

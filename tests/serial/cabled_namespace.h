@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 
 class QProcess;
 
@@ -50,3 +52,8 @@ void startTerminalInNamespace(QProcess& process, const QString& folder, const QS
                               const QStringList& arguments);
 // The end of folder/log.txt.
 QString terminalLog(const QString& folder);
+// Kills a terminal still running in the namespace and waits for its end.
+void killTerminal(QProcess& process);
+// Polls the condition while a terminal in the namespace works; false when
+// it did not come true within the limit.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);

@@ -9,14 +9,11 @@
 #include "serial/cabled_namespace.h"
 #include "common/file_io.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -29,10 +26,7 @@ protected:
     CutCable()
     {
         database.run(QStringLiteral("INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');"));
-        addDish(101, QStringLiteral("Борщ"), 150.5);
-        addDish(102, QStringLiteral("Чай"), 25);
-        addTileRow(QStringLiteral("2anel1"), 1, 101);
-        addTileRow(QStringLiteral("2anel2"), 2, 102);
+        addSoupTeaAndWater();
         useMainLayout();
     }
 
@@ -42,26 +36,9 @@ protected:
             GTEST_SKIP() << "Network namespaces take root";
     }
 
-    ~CutCable() override
-    {
-        if (terminal_.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(terminal_.processId()), SIGKILL);
-            terminal_.waitForFinished();
-        }
-    }
+    ~CutCable() override { killTerminal(terminal_); }
 
     QString file(const QString& name) const { return folder_.filePath(name); }
-
-    static bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-    {
-        const QDeadlineTimer deadline(limit);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(100);
-        }
-        return true;
-    }
 
     CabledNamespace cable_;
     QTemporaryDir folder_;

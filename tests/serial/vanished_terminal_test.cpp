@@ -18,7 +18,6 @@
 #include "send/tform_info.h"
 #include "ui/program_state.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -28,7 +27,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -77,10 +75,7 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
 
     ~VanishedTerminal() override
     {
-        if (vanishing_.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(vanishing_.processId()), SIGKILL);
-            vanishing_.waitForFinished();
-        }
+        killTerminal(vanishing_);
         try {
             generator(QStringLiteral("HOLD_GEN"), -generator(QStringLiteral("HOLD_GEN")));
         } catch (const std::exception&) {
@@ -101,17 +96,6 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
         return select(QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$REMOTE_ADDRESS STARTING WITH '%1'")
                           .arg(TerminalAddress),
                       {QStringLiteral("MON$ATTACHMENT_ID")});
-    }
-
-    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) const
-    {
-        const QDeadlineTimer deadline(limit);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(250);
-        }
-        return true;
     }
 
     CabledNamespace cable_;
