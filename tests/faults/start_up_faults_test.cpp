@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <arpa/inet.h>
+#include <cstdio>
 #include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -328,6 +329,7 @@ TEST_F(StartUpFaults, AServerThatNeverAnswersTheAttachEndsTheStartWithinFifteenS
         };
         expectEnding(start(), refused(), c.what);
         ui.onShown = nullptr;
+        std::printf("Start against %s: the failure message after %.1f s\n", c.what, refusedAfter / 1000.0);
         EXPECT_GE(refusedAfter, 0) << c.what;
         EXPECT_LE(refusedAfter, 15000) << c.what;
     }

@@ -403,6 +403,7 @@ TEST_F(SendFaults, AStallWhileIdleEndsTheSendWithAMessageAndTheNextPressWritesOn
     // nothing is reset.
     proxy.stall(true);
     const double waited = secondsToMessage([&] { pressSend(); });
+    std::printf("Dead cable while idle: the send's message %.1f s after the confirmation\n", waited);
     EXPECT_EQ(ui.errors(), QStringList {NoConnectionMessage});
     EXPECT_GT(waited, 0);
     EXPECT_LE(waited, 20);
@@ -437,6 +438,7 @@ TEST_P(SendStalls, AStallAtAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTheNex
     Form_Base->MyDB.setAttachLimit(std::chrono::seconds(2));
     const bool forwarded = GetParam() == Stalled::Forwarded;
     int stalledSends = 0, foundWritten = 0;
+    double longestWait = 0;
     for (int k = 1;; ++k) {
         ASSERT_LT(k, 500) << "the send never ran out of requests";
         const QString note = QStringLiteral("stall %1").arg(k);
@@ -460,6 +462,7 @@ TEST_P(SendStalls, AStallAtAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTheNex
             EXPECT_EQ(ui.errors()[0], NoConnectionMessage) << note.toStdString();
         }
         EXPECT_LE(waited, 20) << note.toStdString();
+        longestWait = std::max(longestWait, waited);
         expectOrderKept(note);
 
         pressSend();
@@ -474,8 +477,9 @@ TEST_P(SendStalls, AStallAtAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTheNex
         if (HasFailure())
             return;
     }
-    std::printf("Stalls %s each request of a send: %d sends stalled, %d found written at the next press\n",
-                forwarded ? "after" : "at", stalledSends, foundWritten);
+    std::printf("Stalls %s each request of a send: %d sends stalled, the longest %.1f s to the message; "
+                "%d found written at the next press\n",
+                forwarded ? "after" : "at", stalledSends, longestWait, foundWritten);
     // The commit, delivered before or after the terminal gave up on it.
     EXPECT_GT(foundWritten, 0);
 }
@@ -496,6 +500,7 @@ TEST_F(SendFaults, AStallDuringStatusEndsWithAMessageAndTheNextPressShowsTheOrde
     proxy.stall(true);
     answerPeriodForToday();
     const double waited = secondsToMessage([&] { QTest::mouseClick(Form_Main->Btn_Status, Qt::LeftButton); });
+    std::printf("Dead cable in \"Статус\": the message %.1f s after the period's OK\n", waited);
     EXPECT_EQ(ui.errors(), QStringList {QStringLiteral("Нет связи с сервером! Проверьте связь и повторите.")});
     EXPECT_GT(waited, 0);
     EXPECT_LE(waited, 20);
@@ -521,6 +526,7 @@ TEST_F(SendFaults, AStallAtTheLoginEndsWithAMessageAndTheNextPressLogsIn)
         return dialog.result();
     });
     start();
+    std::printf("Dead cable at the login: the message %.1f s after OK\n", waited);
     EXPECT_EQ(afterStall, QStringList {QStringLiteral("Проверте настройки подключения к серверу !!!")});
     EXPECT_GT(waited, 0);
     EXPECT_LE(waited, 20);
