@@ -13,8 +13,9 @@
 #   acknowledging the server's replies after about fifteen minutes. These
 #   settings make both under two minutes.
 #
-# Safe to repeat: the server is restarted only when its settings changed.
-# Run as root.
+# Safe to repeat: a running server is restarted when its settings changed,
+# or when it still listens on loopback only; then the script waits until it
+# listens on every address. It says what it did. Run as root.
 set -euo pipefail
 
 conf=/etc/firebird/3.0/firebird.conf
@@ -39,20 +40,36 @@ for setting in "${settings[@]}"; do
     echo "Could not set $key now; it takes effect at the next boot" >&2
   fi
 done
+echo "Kernel TCP settings for dead terminals: $sysctl_file"
 
-restart=no
+changed=no
 if grep -qE '^[[:space:]]*RemoteBindAddress[[:space:]]*=[[:space:]]*[^[:space:]]' "$conf"; then
   sed -i -E 's/^([[:space:]]*RemoteBindAddress[[:space:]]*=.*)$/#\1  # every address: the terminals connect over the LAN/' "$conf"
-  restart=yes
+  changed=yes
+  echo "RemoteBindAddress commented out in $conf: the server is to listen on every address"
 fi
 
-listening() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
-if [ "$restart" = yes ] && listening; then
-  /etc/init.d/firebird3.0 restart >/dev/null
-  for _ in $(seq 1 100); do
-    listening && exit 0
-    sleep 0.2
-  done
-  echo "The Firebird server did not listen again after its restart" >&2
-  exit 1
+# The addresses the server listens on, one a line: "*", "0.0.0.0" and "[::]"
+# are every address; "[::1]" and "127.0.0.1" loopback only.
+listen_addresses() { ss -Hltn 'sport = :3050' | awk '{ a = $4; sub(/:3050$/, "", a); print a }'; }
+on_every_address() { listen_addresses | grep -qxE '\*|0\.0\.0\.0|\[::\]'; }
+
+if [ -z "$(listen_addresses)" ]; then
+  echo "The Firebird server is not running; it listens on every address once it starts"
+  exit 0
 fi
+if [ "$changed" = yes ] || ! on_every_address; then
+  echo "Restarting the Firebird server (it listened on: $(listen_addresses | tr '\n' ' '))"
+  /etc/init.d/firebird3.0 restart >/dev/null
+else
+  echo "The Firebird server already listens on every address; not restarted"
+fi
+for _ in $(seq 1 100); do
+  if on_every_address; then
+    echo "The Firebird server listens on: $(listen_addresses | tr '\n' ' ')"
+    exit 0
+  fi
+  sleep 0.2
+done
+echo "The Firebird server does not listen on every address (it listens on: $(listen_addresses | tr '\n' ' '))" >&2
+exit 1

@@ -18,7 +18,7 @@ packages=(
   python3 python3-openpyxl
   fonts-liberation
   xdg-utils
-  iproute2 procps
+  iproute2 procps nftables
   desktop-file-utils
   qt6-translations-l10n
   poppler-utils

@@ -14,9 +14,11 @@ scripts/start-firebird.sh
 scripts/build.sh "$root/build"
 (cd build && ctest -j2 --output-on-failure)
 
-# The Debian package made, installed, run by two ordinary users and removed;
-# the README's backup and restore.
+# The Debian package made, installed, run by two ordinary users and removed.
 tests/package/installed_package_test.sh "$root/build"
+# The README's restaurant guide, its server's and PC's steps as they stand,
+# on network namespaces; its backup and restore.
+tests/package/restaurant_guide_test.sh "$root/build"
 
 # Any crash the fuzzers find in their bounded run fails the test command.
 scripts/fuzz.sh

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a café's PC gets it: made by cpack from the build
 # folder, installed with apt-get, run by two ordinary users from folders of
-# their own against a demo database on the local server, then removed. Then
-# the README's backup and restore of the restaurant database, run on the same
-# demo database. The installed terminal is worked through its real windows,
-# headless, by a robot loaded into it (robot.cpp).
+# their own against a demo database on the local server, then removed. The
+# installed terminal is worked through its real windows, headless, by a
+# robot loaded into it (robot.cpp).
 #
 #   tests/package/installed_package_test.sh <build folder>
 #
@@ -56,15 +55,6 @@ traces() {
 
 # The database, as SYSDBA; the account comes from the environment.
 sql() { isql-fb -q "localhost:$1"; }
-orders() {
-  sql "$1" <<'EOF'
-SET HEADING OFF;
-SELECT Z.KOD, P.LOGIN, Z.KOD_SMENA, Z.KOD_MENU, Z.STATUS, Z.DATE_OPEN, Z.TIME_OPEN, Z.SUMMA,
-       CAST(Z.MY_INFO AS VARCHAR(2000))
-  FROM ZAKAZ Z JOIN PERSON P ON P.KOD = Z.KOD_PERSON ORDER BY Z.KOD;
-SELECT KOD, KOD_ZAKAZ, KOD_BLUDO_CALC, KOLVO, CENA FROM ZAKAZ_STR ORDER BY KOD;
-EOF
-}
 logins() {
   sql "$1" <<'EOF' | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 SET HEADING OFF;
@@ -205,26 +195,5 @@ left=$(comm -13 <(echo "$before") <(echo "$after") | grep -v -e "^$folder1\$" -e
 for file in Net.txt psw.txt Name.txt Kassa.dbf Menu.dbf; do
   [ -e "$folder1/$file" ] && [ -e "$folder2/$file" ] || fail "the users' folders lost $file"
 done
-
-step "the README's nightly backup and its restore"
-# The README's commands, with the demo database in place of the restaurant's
-# and a folder of the test's own for the backups.
-readme_block() {
-  awk -v mark="<!-- $1 -->" '
-    $0 == mark { on = 1; next }
-    on && /^    / { sub(/^    /, ""); print; seen = 1; next }
-    on && /^$/ { if (seen) print; next }
-    on && seen { exit }' "$root/README.md" |
-    sed -e "s#/var/lib/firebird/3.0/data/#$work/db/#g" -e "s#/var/backups/firebird#$work/backups#g"
-}
-[ -n "$(readme_block backup)" ] && [ -n "$(readme_block restore)" ] || fail "the README has no backup or restore commands"
-orders "$database" >"$work/orders-before"
-grep -q anna "$work/orders-before" || fail "no orders to back up"
-sh -eu -c "$(readme_block backup)" >"$work/backup.log" 2>&1 || { cat "$work/backup.log"; fail "the backup"; }
-ls "$work"/backups/devazire-*.fbk >/dev/null 2>&1 || fail "the backup wrote no file"
-sh -eu -c "$(readme_block restore)" >"$work/restore.log" 2>&1 || { cat "$work/restore.log"; fail "the restore"; }
-[ -e "$work/db/devazire-before-restore.fdb" ] || fail "the restore did not set the damaged database aside"
-orders "$database" >"$work/orders-after"
-diff "$work/orders-before" "$work/orders-after" || fail "the restored database holds other orders"
 
 echo "installed package test: passed"
