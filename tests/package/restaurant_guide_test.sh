@@ -101,8 +101,15 @@ step "the server as Debian's package has it: listening on loopback only"
 sed -i -E 's/^#(RemoteBindAddress[[:space:]]*=[[:space:]]*localhost).*$/\1/' "$conf"
 grep -qE '^RemoteBindAddress[[:space:]]*=[[:space:]]*localhost' "$conf" || echo "RemoteBindAddress = localhost" >>"$conf"
 /etc/init.d/firebird3.0 restart >/dev/null
-sleep 1
-ss -Hltn 'sport = :3050' | grep -qE '(127\.0\.0\.1|\[::1\]):3050' || fail "the server does not listen on loopback only"
+eventually() {
+  for _ in $(seq 1 50); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+eventually bash -c "ss -Hltn 'sport = :3050' | grep -qE '(127\.0\.0\.1|\[::1\]):3050'" \
+  || fail "the server does not listen on loopback only"
 
 step "a PC on the LAN and a machine outside it"
 ip netns add ot-guide-pc
@@ -134,11 +141,10 @@ reaches ot-guide-pc "$lan.1" 3050 || fail "the PC cannot reach port 3050 through
 reaches ot-guide-out "$outside.1" 3050 && fail "the outside machine reaches port 3050 over IPv4"
 reaches ot-guide-out "$outside6::1" 3050 && fail "the outside machine reaches port 3050 over IPv6"
 # Other ports stay as they were: the outside still reaches this machine.
-python3 -c 'import socket, sys, time
-s = socket.socket(); s.bind(("0.0.0.0", 3051)); s.listen(1); time.sleep(15)' &
+python3 -c 'import socket, time
+s = socket.socket(); s.bind(("0.0.0.0", 3051)); s.listen(8); time.sleep(30)' &
 listener=$!
-sleep 0.5
-reaches ot-guide-out "$outside.1" 3051 || fail "the firewall closed another port too"
+eventually reaches ot-guide-out "$outside.1" 3051 || fail "the firewall closed another port too"
 kill "$listener" 2>/dev/null || true
 
 step "a terminal on the PC logs in and sends an order over the LAN"
