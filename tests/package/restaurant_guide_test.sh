@@ -6,8 +6,11 @@
 # joined to it by a virtual cable is a PC on the LAN, and another one a
 # machine outside it, over IPv4 and IPv6. Then:
 #
-# - after the server's steps, the terminal in the PC's namespace, given the
-#   password the guide reads off the server, logs in and sends an order;
+# - after the server's steps, the PC's: the package installed, the first
+#   start taking the connection settings, the password the guide reads off
+#   the server given with psw-tool, and the installed terminal, worked by
+#   the package test's robot in the PC's namespace, logs in and sends an
+#   order over the LAN;
 # - the machine outside reaches the server's other ports but not 3050;
 # - the nightly backup works, over loopback, and its files are root's alone;
 # - a truncated backup restores nothing and says why, and two good restores
@@ -44,6 +47,13 @@ fail() {
 step() { echo "== $*"; }
 
 cleanup() {
+  if id cafe-guide >/dev/null 2>&1; then
+    pkill -KILL -u cafe-guide 2>/dev/null || true
+    userdel -r cafe-guide 2>/dev/null || true
+  fi
+  if dpkg-query -W -f='${Status}' order-terminal 2>/dev/null | grep -q installed; then
+    apt-get purge -y -q order-terminal >/dev/null 2>&1 || true
+  fi
   ip netns del ot-guide-pc 2>/dev/null || true
   ip netns del ot-guide-out 2>/dev/null || true
   ip link del ot-guide-lan 2>/dev/null || true
@@ -147,17 +157,50 @@ listener=$!
 eventually reaches ot-guide-out "$outside.1" 3051 || fail "the firewall closed another port too"
 kill "$listener" 2>/dev/null || true
 
-step "a terminal on the PC logs in and sends an order over the LAN"
-pc="$work/pc"
-install -d "$pc/program" "$pc/runtime"
-chmod 700 "$pc/runtime"
-printf 'Net-IP\r\n%s:%s\r\n' "$lan.1" "$work/db/devazire.fdb" >"$pc/program/Net.txt"
-printf '%s\n' "$password" | "$build/tools/psw-tool" write "$pc/program/psw.txt"
-ip netns exec ot-guide-pc env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$pc/runtime" \
-  timeout 120 "$build/tests/serial/load-terminal" "$pc/program/" anna 1111 1 5 guide "$pc/result.txt" >"$pc/log.txt" 2>&1 \
-  || { cat "$pc/log.txt"; fail "the terminal on the PC"; }
-[ "$(wc -l <"$pc/result.txt")" -eq 1 ] || fail "the terminal on the PC sent no order"
-grep -q guide-o1 <(orders "$work/db/devazire.fdb") || fail "the order from the PC is not in the database"
+step "the PC's steps: the package, the first start, the password, an order over the LAN"
+deb=$(ls -t "$build"/order-terminal_*.deb 2>/dev/null | head -n 1)
+if [ -z "$deb" ]; then
+  (cd "$build" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
+  deb=$(ls -t "$build"/order-terminal_*.deb | head -n 1)
+fi
+install -m 644 "$deb" "$work/order-terminal.deb"
+# This machine has LibreOffice's headless twin, which excludes the Calc the
+# package recommends.
+readme_block pc-install | sed -e "s#/root/order-terminal_1.1.7_amd64.deb#$work/order-terminal.deb#" \
+  -e "s#apt-get install -y #apt-get install -y --no-install-recommends #" >"$work/pc-install"
+[ -s "$work/pc-install" ] || fail "the README has no block pc-install"
+DEBIAN_FRONTEND=noninteractive bash -eu "$work/pc-install" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "pc-install"; }
+waiter=cafe-guide
+useradd -m -s /bin/sh "$waiter"
+runtime="/run/user/$(id -u "$waiter")"
+install -d -o "$waiter" -g "$waiter" -m 700 "$runtime"
+install -d -o "$waiter" -m 700 "$work/robot"
+install -m 644 "$build/tests/package/libpackage-robot.so" "$work/robot.so"
+# The waiter's session on the PC, headless; the robot works the terminal's
+# windows through the plan it is given.
+on_pc() {
+  ip netns exec ot-guide-pc timeout 120 runuser -u "$waiter" -- env -i HOME="/home/$waiter" USER="$waiter" \
+    PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$@"
+}
+start_terminal() {
+  printf '%s\n' "$1" >"$work/robot/plans"
+  chown "$waiter" "$work/robot/plans"
+  local status=0
+  on_pc LD_PRELOAD="$work/robot.so" ROBOT_PLANS="$work/robot/plans" ROBOT_SERVER="$lan.1" \
+    ROBOT_DATABASE="$work/db/devazire.fdb" order-terminal || status=$?
+  [ ! -e "$work/robot/plans.failed" ] || fail "the robot failed: $(cat "$work/robot/plans.failed")"
+  return "$status"
+}
+status=0
+start_terminal settings || status=$?
+[ "$status" -eq 1 ] || fail "the first start ended with status $status"
+printf '%s\n' "$password" | on_pc bash -eu -c "$(readme_block pc-password)" || fail "pc-password"
+start_terminal "order anna 1111" || fail "the terminal on the PC"
+orders "$work/db/devazire.fdb" >"$work/orders-pc"
+grep -q anna "$work/orders-pc" || fail "the order from the PC is not in the database"
+userdel -r "$waiter" 2>/dev/null || true
+rm -rf "$runtime"
+apt-get purge -y -q order-terminal >>"$work/apt.log" 2>&1 || fail "the package could not be removed"
 
 step "the nightly backup, over loopback behind the firewall"
 readme_block backup >"$work/sbin/restaurant-backup"
