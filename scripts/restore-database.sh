@@ -80,7 +80,10 @@ echo "The restored database is sound and holds $orders orders"
 
 # No terminal can attach to the live database while it is set aside.
 gfix -shut full -force 0 "localhost:$live"
-mv "$live" "$aside"
+if ! mv "$live" "$aside"; then
+  gfix -online "localhost:$live"
+  refuse "the live database could not be set aside"
+fi
 if ! mv "$restored" "$live"; then
   mv "$aside" "$live"
   gfix -online "localhost:$live"
