@@ -19,6 +19,7 @@ packages=(
   fonts-liberation
   xdg-utils
   iproute2 procps nftables
+  xvfb
   desktop-file-utils
   qt6-translations-l10n
   poppler-utils

@@ -8,21 +8,31 @@
 #include "ui/environment.h"
 #include "startup/forms.h"
 #include "ui/interaction.h"
+#include "ui/touch_keyboard.h"
 #include "common/single_instance.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 int runTerminal(int argc, char** argv)
 {
+    // A Wayland session ignores where a window asks to stand; through
+    // XWayland the windows and the on-screen keyboard stand where they are put.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     Application app(argc, argv);
     // SIGINT and SIGTERM end the program as closing the main window does.
     endProgramOnTerminationSignal([] { requestProgramEnd(); });
     WidgetInteraction interaction;
     setEnvironment(productionEnvironment(interaction, QString::fromLocal8Bit(argv[0])));
 
+    // For a touch-only PC; a PC with a hardware keyboard turns it off.
+    std::unique_ptr<TouchKeyboard> keyboard;
+    if (touchKeyboardWanted())
+        keyboard = std::make_unique<TouchKeyboard>();
     Forms forms;
     if (!programEndRequested())
         app.exec();

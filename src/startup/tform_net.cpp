@@ -112,6 +112,8 @@ void TForm_Net::createPathControls()
     E_Path = placeControl<QLineEdit>(this, QStringLiteral("E_Path"), QRect(8, 256, 389, 24));
     E_Path->setFont(bold13);
     E_Path->setText(DefaultDatabasePath);
+    // A path on the server: the on-screen keyboard opens on Latin letters.
+    E_Path->setInputMethodHints(Qt::ImhPreferLatin);
     SpeedButton1 = placeControl<QToolButton>(this, QStringLiteral("SpeedButton1"), QRect(396, 256, 23, 22));
     SpeedButton1->setIcon(buttonIcon(ButtonPicture::OpenFolder));
     SpeedButton1->setIconSize(buttonPictureSize(ButtonPicture::OpenFolder));
@@ -127,6 +129,8 @@ void TForm_Net::createAddressControls()
     for (int i = 0; i < 4; ++i) {
         E_IP[i] = placeControl<QLineEdit>(this, QStringLiteral("E_IP%1").arg(i + 1), QRect(addressLefts[i], 316, 37, 24));
         E_IP[i]->setFont(bold13);
+        // The on-screen keyboard opens on digits for the address's parts.
+        E_IP[i]->setInputMethodHints(Qt::ImhDigitsOnly);
     }
     const int dotLefts[] = {158, 206, 254};
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include "common/terminal_error.h"
 
 #include <QDialog>
+#include <QTimer>
 
 QStringList ScriptedInteraction::messages() const
 {
@@ -82,6 +83,14 @@ int ScriptedInteraction::execModal(QDialog& dialog)
     }
     shown_[index].answered = true;
     dialog.setResult(QDialog::Rejected);
+    if (modalLoops_) {
+        QTimer::singleShot(0, &dialog, [&dialog, answer] {
+            const int result = answer(dialog);
+            if (dialog.isVisible())
+                dialog.done(result);
+        });
+        return dialog.exec();
+    }
     dialog.show();
     const int result = answer(dialog);
     if (!keepShown)

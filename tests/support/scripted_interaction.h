@@ -41,6 +41,11 @@ public:
         everyModal_[objectName] = {std::move(answer), keepShown};
     }
     void answerEveryConfirmation(const QString& title, bool ok) { everyConfirmation_[title] = ok; }
+    // Modal dialogs run their own modal loop, as the real ones do, blocking
+    // input to every other window, and the answer works the dialog from
+    // inside it; the dialog closes with the answer's code unless it has
+    // closed itself.
+    void runModalLoops(bool on) { modalLoops_ = on; }
     // Told of each box and dialog as it is shown, before it is answered.
     std::function<void(const Shown&)> onShown;
 
@@ -80,4 +85,5 @@ private:
     std::deque<bool> confirmations_;
     std::deque<ModalAnswer> modals_;
     std::deque<QString> files_;
+    bool modalLoops_ = false;
 };
