@@ -14,9 +14,9 @@
 
 namespace {
 
-// Starts Xvfb and returns its process id; display gets its name once it
-// accepts clients.
-pid_t startXvfb(std::string& display)
+// Starts Xvfb on the display and returns its process id once it accepts
+// clients; -1 when it could not (the display is taken).
+pid_t startXvfb(const std::string& display)
 {
     int ends[2];
     if (::pipe(ends) != 0)
@@ -27,17 +27,23 @@ pid_t startXvfb(std::string& display)
         ::dup2(ends[1], STDOUT_FILENO);
         ::close(ends[0]);
         ::close(ends[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+        ::execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ends[1]);
-    char number[16] {};
-    const ssize_t read = server > 0 ? ::read(ends[0], number, sizeof number - 1) : -1;
+    // Xvfb writes the number and the line's end apart, and gives up when the
+    // second write finds the pipe closed: the whole line is read.
+    std::string line;
+    char c = 0;
+    while (server > 0 && line.find('\n') == std::string::npos && ::read(ends[0], &c, 1) == 1)
+        line += c;
     ::close(ends[0]);
-    if (read <= 0)
+    if (line.find('\n') == std::string::npos) {
+        if (server > 0)
+            ::waitpid(server, nullptr, 0);
         return -1;
-    display = ":" + std::to_string(std::atoi(number));
+    }
     return server;
 }
 
@@ -46,8 +52,14 @@ pid_t startXvfb(std::string& display)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // A display of the program's own, numbered from its process id: test
+    // programs run side by side; one whose display is taken tries the next.
     std::string display;
-    const pid_t server = startXvfb(display);
+    pid_t server = -1;
+    for (int attempt = 0; attempt < 50 && server <= 0; ++attempt) {
+        display = ":" + std::to_string(100 + (::getpid() + attempt) % 900);
+        server = startXvfb(display);
+    }
     if (server <= 0) {
         std::fprintf(stderr, "Xvfb did not start; scripts/install-deps.sh installs it\n");
         return 1;
