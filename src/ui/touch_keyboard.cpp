@@ -95,6 +95,7 @@ void TouchKeyboard::focusChanged(QWidget* now)
 
 void TouchKeyboard::serve(QWidget* field)
 {
+    field_ = field;
     QWidget* window = field->window();
     if (served_ != window) {
         dismiss();
@@ -126,6 +127,7 @@ void TouchKeyboard::dismiss()
     served_->removeEventFilter(this);
     served_->move(servedWasAt_);
     served_ = nullptr;
+    field_ = nullptr;
 }
 
 void TouchKeyboard::placeFor(QWidget& window)
@@ -141,6 +143,16 @@ void TouchKeyboard::placeFor(QWidget& window)
     setFont(caption);
     if (servedWasAt_.y() + windowHeight > top)
         window.move(servedWasAt_.x(), std::max(0, top - windowHeight));
+}
+
+bool TouchKeyboard::event(QEvent* event)
+{
+    // A platform that makes a tapped window the active one hands the
+    // activation back: the served window keeps its focus, so a tap on its
+    // next field moves the focus there.
+    if (event->type() == QEvent::WindowActivate && served_)
+        served_->activateWindow();
+    return QWidget::event(event);
 }
 
 bool TouchKeyboard::eventFilter(QObject* watched, QEvent* event)
@@ -231,11 +243,10 @@ void TouchKeyboard::press(const QString& key)
 
 void TouchKeyboard::type(int key, const QString& text)
 {
-    QWidget* field = QApplication::focusWidget();
-    if (!field)
+    if (!field_)
         return;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &press);
+    QApplication::sendEvent(field_, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &release);
+    QApplication::sendEvent(field_, &release);
 }

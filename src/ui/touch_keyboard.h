@@ -37,6 +37,7 @@ public:
     QWidget* servedWindow() const { return served_; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -54,6 +55,9 @@ private:
     Layout letters_ = Layout::Russian;
     bool shifted_ = false;
     QPointer<QWidget> served_;
+    // The field the keys type into: some platforms make the keyboard's own
+    // window the active one when it is tapped, and take the focus with it.
+    QPointer<QWidget> field_;
     QPoint servedWasAt_;
     QGridLayout* grid_ = nullptr;
     std::vector<QPushButton*> keys_;

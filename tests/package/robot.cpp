@@ -1,6 +1,9 @@
 // A robot for the installed terminal: loaded into it with LD_PRELOAD, it
 // works the real windows as a waiter would, with key and mouse events into
-// the real controls, while the program runs unchanged and headless.
+// the real controls, while the program runs unchanged and headless. It
+// logs in as a touch-only PC's waiter does: by taps on the fields and on
+// the terminal's on-screen keyboard, each given to whichever window stands
+// at the tapped place, the keys found by their captions.
 //
 // Each start of the terminal takes the first line of the file named by
 // ROBOT_PLANS and removes it, so a test can script a run of starts:
@@ -20,12 +23,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +124,59 @@ void type(QLineEdit* edit, const QString& text)
 
 void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
+// A tap at the place in the widget, given to whichever window stands there.
+void tap(QWidget* widget, QPoint place)
+{
+    const QPoint global = widget->mapToGlobal(place);
+    QWindow* window = QGuiApplication::topLevelAt(global);
+    if (!window)
+        fail(QStringLiteral("no window where %1 stands").arg(widget->objectName()));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+    QCoreApplication::processEvents();
+}
+
+// The key of the on-screen keyboard that shows the caption.
+QPushButton* key(const QString& caption)
+{
+    QWidget* keyboard = window("TouchKeyboard");
+    if (!keyboard || !keyboard->isVisible())
+        return nullptr;
+    for (QPushButton* button : keyboard->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+void tapKey(const QString& caption)
+{
+    QPushButton* button = key(caption);
+    if (!button)
+        fail(QStringLiteral("no key «%1» on the on-screen keyboard").arg(caption));
+    tap(button, button->rect().center());
+}
+
+// Replaces an edit's text by taps: on the edit's end, the keyboard's
+// backspace as often as it holds characters, then the text's keys, the
+// layouts switched by what the keys show.
+void tapType(QLineEdit* edit, const QString& text)
+{
+    tap(edit, QPoint(edit->width() - 3, edit->height() / 2));
+    if (!key(QStringLiteral("⌫")))
+        fail(QStringLiteral("no on-screen keyboard for %1").arg(edit->objectName()));
+    for (qsizetype i = edit->text().size(); i > 0; --i)
+        tapKey(QStringLiteral("⌫"));
+    for (const QChar c : text) {
+        const QString shown(c);
+        for (const char* layout : {"123", "English", "АБВ", "русский", "123"}) {
+            if (key(shown))
+                break;
+            if (key(QString::fromUtf8(layout)))
+                tapKey(QString::fromUtf8(layout));
+        }
+        tapKey(shown);
+    }
+}
+
 bool orderScreenIdle()
 {
     QWidget* main = window("Form_Main");
@@ -148,9 +207,10 @@ std::vector<Step> orderPlan(const QString& login, const QString& password)
     return {
         {"login", [] { return modalIs("Form_Vhod"); },
          [login, password] {
-             type(control<QLineEdit>("Form_Vhod", "ELogin"), login);
-             type(control<QLineEdit>("Form_Vhod", "EPassword"), password);
-             click(control("Form_Vhod", "BitBtn1"));
+             tapType(control<QLineEdit>("Form_Vhod", "ELogin"), login);
+             tapType(control<QLineEdit>("Form_Vhod", "EPassword"), password);
+             QWidget* ok = control("Form_Vhod", "BitBtn1");
+             tap(ok, ok->rect().center());
          }},
         {"a dish tile", orderScreenIdle,
          [] {
