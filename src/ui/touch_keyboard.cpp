@@ -247,6 +247,9 @@ void TouchKeyboard::type(int key, const QString& text)
         return;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(field_, &press);
+    // The press may have closed the field's dialog (Enter on a login).
+    if (!field_)
+        return;
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(field_, &release);
 }

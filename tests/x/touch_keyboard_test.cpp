@@ -1,11 +1,12 @@
 // The on-screen keyboard on a real X server, driven by taps alone: presses
 // and releases at places on the screen, given to whichever window stands
 // there, with every dialog in a real modal loop. The keys are found by the
-// captions they show. At 800 x 600 and 1920 x 1080: the login, a note with
-// a line break and a digit reaching the database, the connection settings'
-// address; the keyboard never covers the field being typed into nor the
-// dialog's buttons, on the screen's own pixels, and each dialog stands
-// where it stood once the keyboard has gone.
+// captions they show. At 800 x 600 and 1920 x 1080: the login, its Enter
+// the login's OK and a hardware key typing beside the taps; a note with a
+// line break and a digit reaching the database; the connection settings'
+// address and path. The keyboard never covers the field being typed into
+// nor the dialog's buttons, on the screen's own pixels, and each dialog
+// stands where it stood once the keyboard has gone.
 #include "order/order_fixture.h"
 #include "send/tform_info.h"
 #include "startup/tform_net.h"
@@ -157,12 +158,15 @@ TEST_P(TouchKeyboardTest, TapsAloneLogIn)
         EXPECT_EQ(keyboard->layout(), TouchKeyboard::Layout::Russian);
         expectClear({Form_Vhod->ELogin, Form_Vhod->EPassword, Form_Vhod->BitBtn1, Form_Vhod->BitBtn2},
                     QStringLiteral("login-") + size());
-        tapText(QStringLiteral("anna"));
+        tapText(QStringLiteral("ann"));
+        // A hardware keyboard types as well while the keyboard is shown.
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_A, Qt::NoModifier);
         tap(Form_Vhod->EPassword);
         tapText(QStringLiteral("1"));
         EXPECT_EQ(Form_Vhod->ELogin->text(), QStringLiteral("anna"));
         EXPECT_EQ(Form_Vhod->EPassword->text(), QStringLiteral("1"));
-        tap(Form_Vhod->BitBtn1);
+        // Enter does what it does in the field: the login's OK.
+        tapKey(KeyCaption::Enter);
         return dialog.result();
     });
     start();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ pid_t startXvfb(const std::string& display)
         return -1;
     const pid_t server = ::fork();
     if (server == 0) {
+        // The display goes with the test program, however it ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Xvfb closes the descriptors it was not told of but the standard ones.
         ::dup2(ends[1], STDOUT_FILENO);
         ::close(ends[0]);
