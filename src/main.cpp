@@ -19,9 +19,10 @@ namespace {
 
 int runTerminal(int argc, char** argv)
 {
-    // A Wayland session ignores where a window asks to stand; through
+    // A Wayland session ignores where a window asks to stand; through its
     // XWayland the windows and the on-screen keyboard stand where they are put.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     Application app(argc, argv);
     // SIGINT and SIGTERM end the program as closing the main window does.
