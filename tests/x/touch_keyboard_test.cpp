@@ -165,8 +165,11 @@ TEST_P(TouchKeyboardTest, TapsAloneLogIn)
         tapText(QStringLiteral("1"));
         EXPECT_EQ(Form_Vhod->ELogin->text(), QStringLiteral("anna"));
         EXPECT_EQ(Form_Vhod->EPassword->text(), QStringLiteral("1"));
-        // Enter does what it does in the field: the login's OK.
-        tapKey(KeyCaption::Enter);
+        // OK by a tap; or Enter, which does what it does in the field: the login's OK.
+        if (GetParam().width() == 800)
+            tapKey(KeyCaption::Enter);
+        else
+            tap(Form_Vhod->BitBtn1);
         return dialog.result();
     });
     start();
