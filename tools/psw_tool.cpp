@@ -1,11 +1,15 @@
-// psw-tool: forms psw.txt for a database password and reads one back. The
-// terminal never writes this file; the back office and the demo set-up do.
+// psw-tool: forms psw.txt for a database password and reads one back, and
+// writes Account.txt, the database account the terminal connects as in
+// place of SYSDBA. The terminal never writes these files; the back office
+// and the demo set-up do.
 //
 //   psw-tool write <file>     the password is one line of standard input
 //   psw-tool read <file>
+//   psw-tool account <file> <user> <role>
 //
 // The password is never an argument, where every user's process list would
 // show it; typed at a terminal, it is not echoed.
+#include "common/account_file.h"
 #include "common/codepages.h"
 #include "common/keystream.h"
 #include "common/password_file.h"
@@ -23,7 +27,8 @@ namespace {
 int usage()
 {
     std::fputs("использование: psw-tool write <файл>   (пароль читается со стандартного ввода, одной строкой)\n"
-               "               psw-tool read <файл>\n",
+               "               psw-tool read <файл>\n"
+               "               psw-tool account <файл> <пользователь> <роль>\n",
                stderr);
     return 2;
 }
@@ -89,6 +94,10 @@ int main(int argc, char** argv)
             return std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) == static_cast<size_t>(text.size())
                 ? 0
                 : 1;
+        }
+        if (argc == 5 && std::strcmp(argv[1], "account") == 0) {
+            writeTerminalAccount(QString::fromLocal8Bit(argv[2]), {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])});
+            return 0;
         }
         return usage();
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // program when the database cannot be used.
 #include "startup/tform_base.h"
 
+#include "common/account_file.h"
 #include "order/localtable/local_columns.h"
 #include "order/tform_main.h"
 #include "order/tform_p2.h"
@@ -91,11 +92,19 @@ void TForm_Base::readConnectionSettings()
 {
     MyDB.setDatabaseName(readConnectionString(programFile(QLatin1String(NetFileName))));
     const QString passwordFile = programFile(QLatin1String(PasswordFileName));
+    // Without Account.txt the lines are SYSDBA's, as they always were.
+    const std::optional<TerminalAccount> account = readTerminalAccount(programFile(QLatin1String(AccountFileName)));
+    QStringList params = MyDB.params();
     if (fileExists(passwordFile)) {
         const QByteArray password = readPasswordFile(Form_Util->keystream, passwordFile);
-        MyDB.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + decodeText(CodePage::Cp1251, password),
-                        QStringLiteral("lc_ctype=WIN1251")});
+        params = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + decodeText(CodePage::Cp1251, password),
+                  QStringLiteral("lc_ctype=WIN1251")};
     }
+    if (account) {
+        params[0] = QStringLiteral("user_name=") + account->user;
+        params << QStringLiteral("sql_role_name=") + account->role;
+    }
+    MyDB.setParams(params);
 }
 
 bool TForm_Base::checkVersion()

@@ -1,5 +1,7 @@
 #include "order/order_fixture.h"
 
+#include "common/account_file.h"
+#include "common/terminal_error.h"
 #include "common/codepages.h"
 #include "common/file_io.h"
 #include "common/keystream.h"
@@ -9,6 +11,8 @@
 #include "startup/tform_vhod.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +27,38 @@ OrderFixture::OrderFixture()
     writeWholeFile(programFile(QStringLiteral("Net.txt")), "Local\r\n" + database.connectionString().toLocal8Bit() + "\r\n");
     Keystream keystream;
     writePasswordFile(keystream, programFile(QStringLiteral("psw.txt")), encodeText(CodePage::Cp1251, serverAccount().password));
+    if (qEnvironmentVariableIsSet("TERMINAL_TEST_ACCOUNT"))
+        useTerminalAccount();
 }
 
 OrderFixture::~OrderFixture()
 {
     forms.reset();
     QLocale::setDefault(savedLocale_);
+    if (!accountUser_.isEmpty()) {
+        try {
+            database.run(QStringLiteral("DROP USER %1").arg(accountUser_));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void OrderFixture::useTerminalAccount()
+{
+    // Users are the server's, not the database's: one of this test's own.
+    accountUser_ = QStringLiteral("OT_TEST_%1").arg(QCoreApplication::applicationPid());
+    const QString password = QStringLiteral("pw-%1").arg(QCoreApplication::applicationPid());
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "/scripts/create-terminal-account.sh"), database.path(),
+                                          accountUser_, QStringLiteral("TERMINAL_ROLE")});
+    script.write(password.toUtf8() + '\n');
+    script.closeWriteChannel();
+    if (!script.waitForFinished(60000) || script.exitCode() != 0)
+        throw TerminalError(QStringLiteral("create-terminal-account.sh: ") + QString::fromLocal8Bit(script.readAll()));
+    writeTerminalAccount(programFile(QLatin1String(AccountFileName)), {accountUser_, QStringLiteral("TERMINAL_ROLE")});
+    Keystream keystream;
+    writePasswordFile(keystream, programFile(QStringLiteral("psw.txt")), encodeText(CodePage::Cp1251, password));
 }
 
 void OrderFixture::start()
@@ -69,6 +99,8 @@ BEGIN
   END
 END^
 SET TERM ; ^
+GRANT USAGE ON GENERATOR HOLD_GEN TO TRIGGER HOLD;
+GRANT USAGE ON GENERATOR REACHED_GEN TO TRIGGER HOLD;
 )")
                      .arg(head, condition));
 }

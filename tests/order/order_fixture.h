@@ -54,5 +54,11 @@ protected:
     static QByteArray bitmap(int width, int height);
 
 private:
+    // With TERMINAL_TEST_ACCOUNT set, the terminal connects as an account
+    // with only the terminal's rights, made by the project's script
+    // (scripts/create-terminal-account.sh), not as SYSDBA.
+    void useTerminalAccount();
+
     QLocale savedLocale_;
+    QString accountUser_;
 };

@@ -31,7 +31,9 @@ protected:
         // The procedure records each call with the number of the order's
         // lines written so far, and fails for dish 101 while FAIL_GEN is
         // above 0. A generator, since it takes no lock: the terminal's
-        // write transaction reserves every table the procedure reads.
+        // write transaction reserves every table the procedure reads. The
+        // procedure is granted what it uses, for the runs under the
+        // terminal's own account.
         database.run(QStringLiteral(R"(
 CREATE GENERATOR FAIL_GEN;
 CREATE TABLE CALL_LOG (SEQ INTEGER, LINE_KOD BIGINT, LINES_WRITTEN INTEGER);
@@ -47,6 +49,9 @@ BEGIN
   WHERE A.KOD_ZAKAZ = (SELECT B.KOD_ZAKAZ FROM ZAKAZ_STR B WHERE B.KOD = :KOD);
 END^
 SET TERM ; ^
+GRANT INSERT ON CALL_LOG TO PROCEDURE ADD_ZAKAZ_STR;
+GRANT USAGE ON GENERATOR LOG_GEN TO PROCEDURE ADD_ZAKAZ_STR;
+GRANT USAGE ON GENERATOR FAIL_GEN TO PROCEDURE ADD_ZAKAZ_STR;
 INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
 )"));
         addSoupTeaAndWater();
