@@ -9,6 +9,7 @@
 #include "order/tform_p2.h"
 #include "ui/application.h"
 #include "common/codepages.h"
+#include "common/terminal_error.h"
 #include "ui/environment.h"
 #include "common/file_io.h"
 #include "startup/forms.h"
@@ -74,7 +75,10 @@ void TForm_Base::FormCreate()
         loadStaff();
         chooseLayout();
         loadTiles();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The person is told only that the database cannot be opened; the
+        // cause goes to the program's error output for whoever sets it up.
+        qWarning("%s", qPrintable(QStringLiteral("Подключение к базе данных: ") + errorText(e)));
         Form_Wait->hide();
         ui().information(QStringLiteral(
             "Невозможно открыть базу данных ! Проверте настройки подключения к серверу и перезапустите программу !!!"));

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a café's PC gets it: made by cpack from the build
 # folder, installed with apt-get, run by two ordinary users from folders of
-# their own against a demo database on the local server, then removed. The
+# their own against a demo database on the local server, connected as the
+# terminals' own database account that scripts/create-terminal-account.sh
+# makes there, then removed. The
 # installed terminal is worked through its real windows, headless, by a
 # robot loaded into it (robot.cpp).
 #
@@ -37,8 +39,14 @@ remove_users() {
     fi
   done
 }
+# The terminals' own database account, a server-wide user: one of the test's own.
+account="OT_PACKAGE_$$"
+account_password="terminal-$$"
 cleanup() {
   remove_users
+  if [ -e "${database:-}" ]; then
+    echo "DROP USER $account; COMMIT;" | isql-fb -q "localhost:$database" >/dev/null 2>&1 || true
+  fi
   if dpkg-query -W -f='${Status}' order-terminal 2>/dev/null | grep -q installed; then
     apt-get purge -y -q order-terminal >/dev/null 2>&1 || true
   fi
@@ -88,6 +96,8 @@ step "a demo database made by the installed demo-database"
 install -d -o firebird -g firebird -m 770 "$work/db"
 database="$work/db/devazire.fdb"
 /usr/lib/order-terminal/demo-database create "$database" >/dev/null
+# The users connect as the terminals' own account, with only the terminal's rights.
+printf '%s\n' "$account_password" | "$root/scripts/create-terminal-account.sh" "$database" "$account" TERMINAL_ROLE >/dev/null
 
 cp "$build/tests/package/libpackage-robot.so" "$work/robot.so"
 chmod 644 "$work/robot.so"
@@ -126,8 +136,10 @@ plans() {
   printf '%s\n' "$@" >"$(plans_of "$user")"
   chown "$user" "$(plans_of "$user")"
 }
+# The account and its password in the user's folder, by the installed psw-tool.
 password_file() {
-  printf '%s\n' "$ISC_PASSWORD" | as_user "$1" /usr/lib/order-terminal/psw-tool write "$2/psw.txt"
+  as_user "$1" /usr/lib/order-terminal/psw-tool account "$2/Account.txt" "$account" TERMINAL_ROLE
+  printf '%s\n' "$account_password" | as_user "$1" /usr/lib/order-terminal/psw-tool write "$2/psw.txt"
 }
 expect_file() {
   [ "$(cat "$1")" = "$2" ] || fail "$1 holds «$(cat "$1")», not «$2»"
@@ -192,7 +204,7 @@ done
 after=$(traces)
 left=$(comm -13 <(echo "$before") <(echo "$after") | grep -v -e "^$folder1\$" -e "^$folder2\$" -e "^$folder1/" -e "^$folder2/" || true)
 [ -z "$left" ] || fail "left behind: $left"
-for file in Net.txt psw.txt Name.txt Kassa.dbf Menu.dbf; do
+for file in Net.txt psw.txt Account.txt Name.txt Kassa.dbf Menu.dbf; do
   [ -e "$folder1/$file" ] && [ -e "$folder2/$file" ] || fail "the users' folders lost $file"
 done
 

@@ -6,11 +6,11 @@
 # joined to it by a virtual cable is a PC on the LAN, and another one a
 # machine outside it, over IPv4 and IPv6. Then:
 #
-# - after the server's steps, the PC's: the package installed, the first
-#   start taking the connection settings, the password the guide reads off
-#   the server given with psw-tool, and the installed terminal, worked by
-#   the package test's robot in the PC's namespace, logs in and sends an
-#   order over the LAN;
+# - after the server's steps, the terminals' own account among them, the
+#   PC's: the package installed, the first start taking the connection
+#   settings, the account and its password given with psw-tool, and the
+#   installed terminal, worked by the package test's robot in the PC's
+#   namespace, logs in and sends an order over the LAN as that account;
 # - the machine outside reaches the server's other ports but not 3050;
 # - the nightly backup works, over loopback, and its files are root's alone;
 # - a truncated backup restores nothing and says why, and two good restores
@@ -47,6 +47,7 @@ fail() {
 step() { echo "== $*"; }
 
 cleanup() {
+  [ -z "${account:-}" ] || echo "DROP USER $account; COMMIT;" | isql-fb -q "localhost:$work/db/devazire.fdb" >/dev/null 2>&1 || true
   if id cafe-guide >/dev/null 2>&1; then
     pkill -KILL -u cafe-guide 2>/dev/null || true
     userdel -r cafe-guide 2>/dev/null || true
@@ -80,7 +81,8 @@ readme_block() {
     on && seen && /^$/ { print; next }
     on && seen { exit }' "$root/README.md" |
     sed -e "s#/var/lib/firebird/3.0/data/#$work/db/#g" -e "s#/var/backups/firebird#$work/backups#g" \
-      -e "s#/root/devazire.fdb#$work/demo/devazire.fdb#g" -e "s#192.168.1.0/24#$lan.0/24#g"
+      -e "s#/root/devazire.fdb#$work/demo/devazire.fdb#g" -e "s#192.168.1.0/24#$lan.0/24#g" \
+      -e "s#ORDER_TERMINAL#$account#g"
 }
 run_block() {
   local text
@@ -91,7 +93,10 @@ run_block() {
 # The server's tools where the build machine's step puts them.
 install -d "$work/sbin"
 install -m 755 "$root/scripts/configure-server-host.sh" "$root/scripts/configure-server-firewall.sh" \
-  "$root/scripts/restore-database.sh" "$work/sbin/"
+  "$root/scripts/create-terminal-account.sh" "$root/scripts/restore-database.sh" "$work/sbin/"
+# The terminals' account is a server-wide user: one of the test's own.
+account="OT_GUIDE_$$"
+account_password="guide-$$"
 export PATH="$work/sbin:$PATH"
 
 # A client of the server from a namespace: whether TCP port $3 of address $2 answers.
@@ -131,6 +136,18 @@ ip link add ot-guide-wan type veth peer name wan0 netns ot-guide-out
 ip addr add "$outside.1/24" dev ot-guide-wan && ip addr add "$outside6::1/64" dev ot-guide-wan nodad && ip link set ot-guide-wan up
 ip -n ot-guide-out addr add "$outside.2/24" dev wan0 && ip -n ot-guide-out addr add "$outside6::2/64" dev wan0 nodad
 ip -n ot-guide-out link set wan0 up && ip -n ot-guide-out link set lo up
+# Some sandboxes give a namespace no path to the machine itself; there the
+# guide cannot be followed, and nothing below would say why.
+python3 -c 'import socket, time
+s = socket.socket(); s.bind(("0.0.0.0", 3052)); s.listen(8); time.sleep(15)' &
+probe=$!
+eventually bash -c "ss -Hltn 'sport = :3052' | grep -q ." || fail "the probe's listener did not start"
+if ! reaches ot-guide-pc "$lan.1" 3052; then
+  kill "$probe" 2>/dev/null || true
+  echo "restaurant guide test: skipped, a network namespace does not reach this machine here"
+  exit 0
+fi
+kill "$probe" 2>/dev/null || true
 reaches ot-guide-pc "$lan.1" 3050 && fail "the PC reached a server that listens on loopback only"
 
 step "the server's steps"
@@ -143,8 +160,7 @@ run_block server-configure || fail "server-configure"
 reaches ot-guide-pc "$lan.1" 3050 || fail "the PC cannot reach the server after configure-server-host.sh"
 reaches ot-guide-out "$outside.1" 3050 || fail "the outside machine cannot reach the server at all"
 run_block server-firewall || fail "server-firewall"
-password=$(run_block server-password) || fail "server-password"
-[ "$password" = "$ISC_PASSWORD" ] || fail "server-password read «$password»"
+printf '%s\n' "$account_password" | run_block server-account >/dev/null || fail "server-account"
 
 step "the LAN reaches the server, the outside does not"
 reaches ot-guide-pc "$lan.1" 3050 || fail "the PC cannot reach port 3050 through the firewall"
@@ -158,7 +174,7 @@ eventually reaches ot-guide-out "$outside.1" 3051 || fail "the firewall closed a
 kill "$listener" 2>/dev/null || true
 
 step "the PC's steps: the package, the first start, the password, an order over the LAN"
-deb=$(ls -t "$build"/order-terminal_*.deb 2>/dev/null | head -n 1)
+deb=$(ls -t "$build"/order-terminal_*.deb 2>/dev/null | head -n 1 || true)
 if [ -z "$deb" ]; then
   (cd "$build" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
   deb=$(ls -t "$build"/order-terminal_*.deb | head -n 1)
@@ -194,7 +210,8 @@ start_terminal() {
 status=0
 start_terminal settings || status=$?
 [ "$status" -eq 1 ] || fail "the first start ended with status $status"
-printf '%s\n' "$password" | on_pc bash -eu -c "$(readme_block pc-password)" || fail "pc-password"
+on_pc bash -eu -c "$(readme_block pc-account)" || fail "pc-account"
+printf '%s\n' "$account_password" | on_pc bash -eu -c "$(readme_block pc-password)" || fail "pc-password"
 start_terminal "order anna 1111" || fail "the terminal on the PC"
 orders "$work/db/devazire.fdb" >"$work/orders-pc"
 grep -q anna "$work/orders-pc" || fail "the order from the PC is not in the database"

@@ -54,8 +54,11 @@ QString setting(const char* name) { return QString::fromLocal8Bit(qgetenv(name))
     std::fprintf(stderr, "robot: %s\n", qPrintable(why));
     std::fflush(stderr);
     QFile failed(setting("ROBOT_PLANS") + QStringLiteral(".failed"));
-    if (failed.open(QIODevice::Append))
+    if (failed.open(QIODevice::Append)) {
         failed.write(why.toUtf8() + '\n');
+        // _Exit runs no destructor: the file is written out here.
+        failed.close();
+    }
     std::_Exit(3);
 }
 

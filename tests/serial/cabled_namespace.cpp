@@ -63,6 +63,21 @@ bool CabledNamespace::mend(End end) const
     return ip({"link", "set", HostSide, "up"}) == 0;
 }
 
+QString CabledNamespace::serverUnreachable() const
+{
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(QStringLiteral("ip"), {"netns", "exec", CableNamespace, "timeout", "5", "bash", "-c",
+                                       QStringLiteral("exec 3<>/dev/tcp/%1/3050").arg(HostAddress)});
+    if (!probe.waitForFinished(10000))
+        return QStringLiteral("the probe did not end");
+    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        return {};
+    if (probe.exitCode() == 124)
+        return QStringLiteral("no answer within 5 s");
+    return QStringLiteral("exit %1: %2").arg(probe.exitCode()).arg(QString::fromLocal8Bit(probe.readAll()).trimmed());
+}
+
 void CabledNamespace::remove()
 {
     ip({"netns", "del", CableNamespace}, true);

@@ -28,6 +28,10 @@ public:
     CabledNamespace& operator=(const CabledNamespace&) = delete;
 
     bool ok() const { return ok_; }
+    // Empty when a connection from the namespace reaches the local server's
+    // port over the cable within a few seconds; otherwise what got in the
+    // way. Some sandboxes give a namespace no path to the machine itself.
+    QString serverUnreachable() const;
 
     enum class End { Terminal, Host };
     // Takes the cable down at that end: at the terminal's, whatever the

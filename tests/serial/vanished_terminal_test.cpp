@@ -108,6 +108,8 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
 TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
 {
     ASSERT_TRUE(cable_.ok());
+    if (const QString why = cable_.serverUnreachable(); !why.isEmpty())
+        GTEST_SKIP() << "A network namespace does not reach this machine's server here: " << why.toStdString();
     startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     touch(1);
 
