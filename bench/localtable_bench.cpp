@@ -1,8 +1,8 @@
 // Cost of the order table's operations on a 200-row table: append, edit,
 // delete and a full scan by a fresh read-only view, as the order total does.
-#include "order/localtable/dbf_format.h"
-#include "order/localtable/local_table.h"
-#include "order/localtable/prepare_local_tables.h"
+#include "localtable/dbf_format.h"
+#include "localtable/local_table.h"
+#include "localtable/prepare_local_tables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

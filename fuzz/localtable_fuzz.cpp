@@ -2,7 +2,7 @@
 // for writing, reading every row and changing the table may fail only with
 // TerminalError; anything else, or a bad memory access, is a finding.
 #include "fuzz_input.h"
-#include "order/localtable/local_table.h"
+#include "localtable/local_table.h"
 #include "common/terminal_error.h"
 
 #include <QByteArray>

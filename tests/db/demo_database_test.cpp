@@ -1,6 +1,6 @@
 // The demo café that demo-database builds, read back through the terminal's
 // own statements, and the tool's layout switch and overwrite guard.
-#include "startup/tform_base.h"
+#include "windows/startup/tform_base.h"
 #include "support/test_database.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // folder that cannot be written; and a server that never answers the
 // attach. The program must show a message and either reach the login or
 // end, never crash and never hang.
-#include "order/order_fixture.h"
+#include "windows/order/order_fixture.h"
 #include "ui/application.h"
 #include "common/codepages.h"
 #include "common/file_io.h"

@@ -1,7 +1,7 @@
 // Our files as other dBase readers see them: a reader written from the
 // general dBase format with Python's standard library, not from our code,
 // must find a dBase IV table in code page 866 and our rows in it.
-#include "order/localtable/local_table.h"
+#include "localtable/local_table.h"
 #include "table_folder.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 // Files that are no table of ours: each gives a clear error, never a crash
 // or a read outside the file, and a refused file is left as it was.
-#include "order/localtable/local_table.h"
+#include "localtable/local_table.h"
 #include "common/terminal_error.h"
 #include "table_folder.h"
 

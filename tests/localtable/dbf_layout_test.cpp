@@ -1,7 +1,7 @@
 // The bytes the terminal writes: the empty image, the header rules on open
 // and append, the record layout and the column encodings.
-#include "order/localtable/dbf_format.h"
-#include "order/localtable/local_table.h"
+#include "localtable/dbf_format.h"
+#include "localtable/local_table.h"
 #include "common/terminal_error.h"
 #include "table_folder.h"
 

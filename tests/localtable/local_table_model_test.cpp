@@ -1,8 +1,8 @@
 // The grid model over a table view: formatted cells, following the table's
 // current row, and staying still while detached for a search.
-#include "order/localtable/local_table_model.h"
-#include "order/localtable/number_format.h"
-#include "order/localtable/prepare_local_tables.h"
+#include "localtable/local_table_model.h"
+#include "common/number_format.h"
+#include "localtable/prepare_local_tables.h"
 #include "table_folder.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 // The cursor rules of a table view, two views on one file, and the
 // preparation of the local files at every start.
-#include "order/localtable/local_table.h"
-#include "order/localtable/prepare_local_tables.h"
+#include "localtable/local_table.h"
+#include "localtable/prepare_local_tables.h"
 #include "common/terminal_error.h"
 #include "table_folder.h"
 

@@ -2,8 +2,8 @@
 // the order rows the terminal appends.
 #pragma once
 
-#include "order/localtable/dbf_format.h"
-#include "order/localtable/local_table.h"
+#include "localtable/dbf_format.h"
+#include "localtable/local_table.h"
 #include "common/file_io.h"
 
 #include <QDate>

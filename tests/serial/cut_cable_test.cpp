@@ -5,7 +5,7 @@
 // the order on screen and must get a message within 20 s; nothing is
 // written while the cable is down; once it is back, the order is written
 // exactly once.
-#include "order/order_fixture.h"
+#include "windows/order/order_fixture.h"
 #include "serial/cabled_namespace.h"
 #include "common/file_io.h"
 

@@ -22,19 +22,19 @@
 // waiter without a word: from the press, or from a box the press showed,
 // to the next box or the press's end.
 #include "db/database.h"
-#include "order/tform_main.h"
-#include "send/tform_date.h"
-#include "send/send_messages.h"
-#include "send/tform_info.h"
+#include "windows/order/tform_main.h"
+#include "windows/send/tform_date.h"
+#include "windows/send/send_messages.h"
+#include "windows/send/tform_info.h"
 #include "ui/application.h"
 #include "ui/environment.h"
 #include "common/file_io.h"
-#include "startup/forms.h"
+#include "windows/startup/forms.h"
 #include "support/scripted_interaction.h"
 #include "ui/program_state.h"
 #include "common/single_instance.h"
 #include "common/terminal_error.h"
-#include "startup/tform_vhod.h"
+#include "windows/startup/tform_vhod.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>

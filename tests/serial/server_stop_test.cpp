@@ -7,14 +7,14 @@
 // The send runs on the GUI thread, so the connection is cut from a thread of
 // the test's own; a trigger holds the send after its first line, so the cut
 // always falls between the first statements and the commit.
-#include "startup/tform_base.h"
-#include "order/order_fixture.h"
-#include "send/tform_date.h"
-#include "send/tform_info.h"
+#include "windows/startup/tform_base.h"
+#include "windows/order/order_fixture.h"
+#include "windows/send/tform_date.h"
+#include "windows/send/tform_info.h"
 #include "ui/application.h"
 #include "ui/program_state.h"
 #include "common/terminal_error.h"
-#include "send/send_messages.h"
+#include "windows/send/send_messages.h"
 
 #include <QDateEdit>
 #include <QDeadlineTimer>

@@ -12,10 +12,10 @@
 // terminal (retransmissions time out), and while the connection stood idle
 // with everything acknowledged (keepalive gives up).
 #include "serial/cabled_namespace.h"
-#include "startup/tform_base.h"
-#include "send/send_messages.h"
-#include "order/order_fixture.h"
-#include "send/tform_info.h"
+#include "windows/startup/tform_base.h"
+#include "windows/send/send_messages.h"
+#include "windows/order/order_fixture.h"
+#include "windows/send/tform_info.h"
 #include "ui/program_state.h"
 
 #include <QElapsedTimer>

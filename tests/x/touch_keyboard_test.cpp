@@ -7,10 +7,10 @@
 // address and path. The keyboard never covers the field being typed into
 // nor the dialog's buttons, on the screen's own pixels, and each dialog
 // stands where it stood once the keyboard has gone.
-#include "order/order_fixture.h"
-#include "send/tform_info.h"
-#include "startup/tform_net.h"
-#include "startup/tform_vhod.h"
+#include "windows/order/order_fixture.h"
+#include "windows/send/tform_info.h"
+#include "windows/startup/tform_net.h"
+#include "windows/startup/tform_vhod.h"
 #include "common/file_io.h"
 #include "ui/program_state.h"
 #include "ui/touch_keyboard.h"

@@ -1,6 +1,0 @@
-#include "startup/tform_util.h"
-
-TForm_Util::TForm_Util()
-{
-    setObjectName(QStringLiteral("Form_Util"));
-}

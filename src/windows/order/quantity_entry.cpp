@@ -1,0 +1,44 @@
+// The quantity key of the order screens: the current row's quantity typed on
+// the keypad, a quantity of 0 removing the row.
+#include "windows/order/tform_main.h"
+
+#include "windows/order/tform_klava.h"
+#include "ui/environment.h"
+#include "windows/startup/forms.h"
+#include "ui/interaction.h"
+#include "ui/program_state.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <optional>
+
+void TForm_Main::Btn_KolvoClick()
+{
+    if (!OrderOpen || TKassa.LiveRowCount() == 0)
+        return;
+    if (ui().execModal(*Form_Klava) != QDialog::Accepted)
+        return;
+
+    const std::optional<double> quantity = keypadQuantity(Form_Klava->Edit1->text(), QLocale().decimalPoint());
+    if (!quantity) {
+        ui().information(QStringLiteral("Слишком большое количество ! Количество должно быть меньше %1.")
+                             .arg(QLocale().toString(KeypadQuantityLimit, 'f', 0)));
+        return;
+    }
+
+    OrderScreenControls& screen = screenInUse();
+    QPushButton* button = nullptr;
+    const qint64 kod = orderRows.currentDish();
+    for (int i = 1; i <= screen.tileCount(); ++i) {
+        if (TileKod[i] == kod) {
+            button = screen.tile(i).button;
+            break;
+        }
+    }
+
+    const double kept = orderRows.setCurrentQuantity(*quantity);
+    if (button)
+        showTileQuantity(button, kept);
+    ShowOrderTotal(TotalOn::BothScreens);
+}

@@ -1,0 +1,160 @@
+// Filling the tiles of the two order screens from the back office's tile
+// rows joined with the open shift's menu, and naming the nine sections.
+#include "windows/order/tform_main.h"
+
+#include "windows/startup/tform_base.h"
+#include "localtable/local_columns.h"
+#include "model/tile_rows.h"
+#include "windows/order/tform_p2.h"
+#include "windows/order/tform_spisok.h"
+#include "windows/startup/forms.h"
+#include "common/terminal_error.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// Only Windows bitmaps are tile pictures; an empty value is an empty picture.
+QPixmap decodeWindowsBitmap(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QPixmap();
+    QImage image;
+    if (!bytes.startsWith("BM") || !image.loadFromData(bytes, "BMP"))
+        throw TerminalError(QStringLiteral("Картинка плитки не в формате BMP"));
+    return QPixmap::fromImage(image);
+}
+
+// A Windows colour value: red in the lowest byte.
+QColor fromWindowsColour(qint64 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// Removes, for every tile row, the first row of the menu cache with its
+// dish's code that no earlier tile row took: a dish on two tiles takes two
+// rows. One pass over the cache, however many tiles there are.
+void removeFromMenuCache(LocalTable& menu, std::unordered_map<qint64, int> placed)
+{
+    menu.first();
+    while (!menu.atEnd() && !placed.empty()) {
+        const auto dish = placed.find(menu.asInteger(LocalColumn::KOD));
+        if (dish == placed.end()) {
+            menu.next();
+            continue;
+        }
+        if (--dish->second == 0)
+            placed.erase(dish);
+        // The next row becomes current; after the last, the one before it,
+        // which has been looked at already.
+        menu.deleteRow();
+    }
+}
+
+} // namespace
+
+void TForm_Main::LoadMainTiles()
+{
+    loadTiles(*Form_Main, Form_Base->QReadI, QStringLiteral("2akladka1"), QStringLiteral("2akladka9"));
+}
+
+void TForm_Main::LoadP2Tiles()
+{
+    loadTiles(*Form_P2, Form_Base->QReadI2, QStringLiteral("zakladka1"), QStringLiteral("zakladka9"));
+}
+
+void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const QString& firstSection,
+                           const QString& lastSection)
+{
+    const int lastTile = screen.tileCount();
+    clearTileData(lastTile);
+    const std::vector<TileRow> rows = readTileRows(statement, lastTile);
+    paintTiles(screen, rows);
+    std::unordered_map<qint64, int> placed;
+    for (const TileRow& row : rows)
+        ++placed[row.kod];
+    // The goods list's grid must not follow the menu cache's searches.
+    const DetachedView detached(DSMenu);
+    removeFromMenuCache(TMenu, std::move(placed));
+    nameSections(screen, readSectionNames(Form_Base->QRead1, firstSection, lastSection));
+}
+
+void TForm_Main::paintTilesEmpty(OrderScreenControls& screen)
+{
+    const QColor buttonFace = buttonFaceColour();
+    setBackgroundColour(*screen.Panel999, buttonFace);
+    for (int i = 1; i <= screen.tileCount(); ++i) {
+        const TileControls& tile = screen.tile(i);
+        showTileQuantity(tile.button, 0);
+        setBackgroundColour(*tile.panel, buttonFace);
+        setBackgroundColour(*tile.memo, buttonFace);
+        setBackgroundColour(*tile.edit, buttonFace);
+    }
+}
+
+void TForm_Main::paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows)
+{
+    const int lastTile = screen.tileCount();
+    paintTilesEmpty(screen);
+    // Pictures and the text boxes of tiles without one are laid out from
+    // tile 1's sizes as they are now, after any scaling.
+    const bool pictures = screen.tile(1).image != nullptr;
+    const QRect picture = pictures ? screen.tile(1).image->geometry() : QRect();
+    const int panelWidth = screen.tile(1).panel->width();
+    // Tiles that show the same picture share one decoded copy.
+    QHash<QByteArray, QPixmap> decoded;
+
+    for (const TileRow& row : rows) {
+        const int n = row.tile;
+        TilePriceText[n] = row.priceText;
+        TilePrice[n] = row.price;
+        TileName[n] = row.name;
+        // The tile keeps the code as the 32-bit integer it always was.
+        TileKod[n] = static_cast<qint32>(row.kod);
+
+        const TileControls& tile = screen.tile(n);
+        if (row.colour > 0) {
+            const QColor background = fromWindowsColour(row.colour);
+            setBackgroundColour(*tile.panel, background);
+            setBackgroundColour(*tile.edit, background);
+            setBackgroundColour(*tile.memo, background);
+        }
+        tile.edit->setText(row.priceText);
+        tile.memo->setText(row.name);
+        if (pictures) {
+            const bool noPicture = !row.picture;
+            const int textLeft = noPicture ? 5 : picture.left() + picture.width() + 4;
+            tile.edit->move(textLeft, tile.edit->y());
+            tile.memo->setGeometry(textLeft, tile.memo->y(),
+                                   noPicture ? panelWidth - 10 : panelWidth - picture.width() - 9, tile.memo->height());
+            if (noPicture) {
+                tile.image->hide();
+            } else {
+                tile.image->show();
+                auto known = decoded.constFind(*row.picture);
+                if (known == decoded.constEnd())
+                    known = decoded.insert(*row.picture, decodeWindowsBitmap(*row.picture));
+                tile.image->setPixmap(*known);
+            }
+        }
+    }
+    if (pictures)
+        for (int i = 1; i <= lastTile; ++i)
+            screen.tile(i).panel->update();
+}
+
+void TForm_Main::nameSections(OrderScreenControls& screen, const std::array<QString, 9>& names)
+{
+    for (int k = 1; k <= 9; ++k) {
+        screen.PageControl1->setTabText(k - 1, names[k - 1]);
+        Form_Spisok->SectionButton[k]->setText(names[k - 1]);
+    }
+}
