@@ -1,6 +1,7 @@
 #include "serial/cabled_namespace.h"
 
 #include "common/codepages.h"
+#include "common/file_descriptor.h"
 #include "common/file_io.h"
 #include "common/keystream.h"
 #include "common/password_file.h"
@@ -11,7 +12,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <arpa/inet.h>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <cstdio>
 
 namespace {
@@ -63,12 +69,16 @@ bool CabledNamespace::mend(End end) const
     return ip({"link", "set", HostSide, "up"}) == 0;
 }
 
-QString CabledNamespace::serverUnreachable() const
+namespace {
+
+// Empty when a connection from the namespace to the port of this machine's
+// end of the cable is answered within 5 s; otherwise what got in the way.
+QString probe(quint16 port)
 {
     QProcess probe;
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(QStringLiteral("ip"), {"netns", "exec", CableNamespace, "timeout", "5", "bash", "-c",
-                                       QStringLiteral("exec 3<>/dev/tcp/%1/3050").arg(HostAddress)});
+                                       QStringLiteral("exec 3<>/dev/tcp/%1/%2").arg(HostAddress).arg(port)});
     if (!probe.waitForFinished(10000))
         return QStringLiteral("the probe did not end");
     if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
@@ -76,6 +86,33 @@ QString CabledNamespace::serverUnreachable() const
     if (probe.exitCode() == 124)
         return QStringLiteral("no answer within 5 s");
     return QStringLiteral("exit %1: %2").arg(probe.exitCode()).arg(QString::fromLocal8Bit(probe.readAll()).trimmed());
+}
+
+} // namespace
+
+QString CabledNamespace::machineUnreachable() const
+{
+    // A listener of the probe's own: the kernel answers from its queue.
+    const FileDescriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    socklen_t length = sizeof address;
+    if (!listener.isValid() || ::inet_pton(AF_INET, qPrintable(HostAddress), &address.sin_addr) != 1
+        || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener.get(), 4) != 0
+        || ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return QStringLiteral("no listener on %1: %2").arg(HostAddress, QString::fromLocal8Bit(std::strerror(errno)));
+    return probe(ntohs(address.sin_port));
+}
+
+QString CabledNamespace::serverUnreachable() const
+{
+    const QString why = probe(3050);
+    if (why.isEmpty())
+        return why;
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {"-Hltn", "sport = :3050"});
+    ss.waitForFinished();
+    return why + QStringLiteral("; the server listens on:\n") + QString::fromLocal8Bit(ss.readAllStandardOutput());
 }
 
 void CabledNamespace::remove()

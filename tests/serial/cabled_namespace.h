@@ -28,9 +28,11 @@ public:
     CabledNamespace& operator=(const CabledNamespace&) = delete;
 
     bool ok() const { return ok_; }
-    // Empty when a connection from the namespace reaches the local server's
-    // port over the cable within a few seconds; otherwise what got in the
-    // way. Some sandboxes give a namespace no path to the machine itself.
+    // Empty when a connection from the namespace reaches this machine's end
+    // of the cable within a few seconds; otherwise what got in the way. Some
+    // sandboxes give a namespace no path to the machine itself.
+    QString machineUnreachable() const;
+    // The same for the local server's port, with where the server listens.
     QString serverUnreachable() const;
 
     enum class End { Terminal, Host };

@@ -50,8 +50,9 @@ protected:
 TEST_F(CutCable, AnIdleTerminalWhoseCableDiesTellsTheWaiterAndSendsOnceTheCableIsBack)
 {
     ASSERT_TRUE(cable_.ok());
-    if (const QString why = cable_.serverUnreachable(); !why.isEmpty())
-        GTEST_SKIP() << "A network namespace does not reach this machine's server here: " << why.toStdString();
+    if (const QString why = cable_.machineUnreachable(); !why.isEmpty())
+        GTEST_SKIP() << "A network namespace does not reach this machine here: " << why.toStdString();
+    ASSERT_EQ(cable_.serverUnreachable(), QString());
     // One order, riding out faults, sent once the word "go" is given.
     startTerminalInNamespace(terminal_, folder_.path(), database.path(),
                              {"boris", "2", "1", "11", "cut", file(QStringLiteral("result.txt")), file(QStringLiteral("go"))});

@@ -108,8 +108,9 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (6, 'boris', '2');
 TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
 {
     ASSERT_TRUE(cable_.ok());
-    if (const QString why = cable_.serverUnreachable(); !why.isEmpty())
-        GTEST_SKIP() << "A network namespace does not reach this machine's server here: " << why.toStdString();
+    if (const QString why = cable_.machineUnreachable(); !why.isEmpty())
+        GTEST_SKIP() << "A network namespace does not reach this machine here: " << why.toStdString();
+    ASSERT_EQ(cable_.serverUnreachable(), QString());
     startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     touch(1);
 
