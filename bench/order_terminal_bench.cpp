@@ -21,7 +21,7 @@
 #include "common/codepages.h"
 #include "ui/environment.h"
 #include "common/file_io.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "support/scripted_interaction.h"
 #include "common/keystream.h"
 #include "common/password_file.h"
@@ -354,7 +354,7 @@ SentOrder orderOnScreen()
 {
     SentOrder order;
     order.login = CurrentLogin;
-    order.menu = Form_Base->QSmena.asInt32(QStringLiteral("KOD_MENU"));
+    order.menu = Form_Base->QSmenaKOD_MENU;
     order.person = CurrentPersonKod;
     order.amount = QLocale().toDouble(TForm_Main::screenInUse().Panel999->text());
     const LocalTable& rows = Form_Main->TKassa;

@@ -6,7 +6,7 @@
 #include "db/termination_signals.h"
 #include "ui/application.h"
 #include "ui/environment.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/interaction.h"
 #include "ui/touch_keyboard.h"
 #include "common/single_instance.h"

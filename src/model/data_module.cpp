@@ -46,13 +46,24 @@ void DataModule::restoreConnection()
     try {
         if (!MyDB.isConnected())
             MyDB.connect();
-        if (!QSmena.isOpen())
+        if (!QSmena.isOpen()) {
             QSmena.open();
+            firstShift();
+        }
     } catch (const DatabaseError&) {
         if (dropConnectionIfLost())
             throw ServerUnreachable();
         throw;
     }
+}
+
+bool DataModule::firstShift()
+{
+    QSmena.first();
+    if (QSmena.eof())
+        return false;
+    QSmenaKOD_MENU = QSmena.asInt32(QStringLiteral("KOD_MENU"));
+    return true;
 }
 
 void DataModule::runReconnecting(const std::function<void()>& work)
@@ -128,6 +139,9 @@ DataModule::DataModule()
     , QReadI(TransactionRead)
     , QReadI2(TransactionRead)
     , Q_Status(TransactionRead)
+    , QSections(TransactionRead)
+    , QShiftCheck(TransactionRead)
+    , QKeys(TransactionRead)
 {
     MyDB.setParams(DefaultConnectionParams);
     QPerson.setSql({QStringLiteral("SELECT * FROM PERSON")});

@@ -35,6 +35,9 @@ public:
     // shift as the login did (sending reads the menu from it) when it is not
     // open. ServerUnreachable when the server does not answer.
     void restoreConnection();
+    // Goes back to QSmena's first row and keeps its KOD_MENU in
+    // QSmenaKOD_MENU; false when no shift is open.
+    bool firstShift();
     // Runs work on the database after the login. When it fails because the
     // attachment is gone (the server restarted, the network broke while the
     // terminal stood idle), attaches again and runs it once more; throws
@@ -64,6 +67,17 @@ public:
     Query QReadI;
     Query QReadI2;
     Query Q_Status;
+    // One statement each, so that no reader closes another's cursor: the
+    // section names of the order screens, the send's look at the open
+    // shift, and the keys drawn from MY_GEN. QRead1 is the connection
+    // start's, its statements one after another.
+    Query QSections;
+    Query QShiftCheck;
+    Query QKeys;
+    // The open shift's menu, read from QSmena's first row by the login (or
+    // when an attachment made again opened QSmena anew); sending an order
+    // writes it.
+    qint32 QSmenaKOD_MENU = 0;
 };
 
 // Replaces the statement of a shared query: closed, its parameter values

@@ -67,15 +67,15 @@ std::optional<qint32> beginOrder(DataModule& data, std::optional<WriteScope>& sc
     std::optional<qint32> orderKey;
     data.runReconnecting([&] {
         orderKey.reset();
-        Query& read = data.QRead1;
-        setStatement(read, {QStringLiteral("SELECT KOD FROM SMENA WHERE STATUS < 10")});
-        read.open();
-        if (read.eof()) {
-            read.close();
+        Query& shift = data.QShiftCheck;
+        setStatement(shift, {QStringLiteral("SELECT KOD FROM SMENA WHERE STATUS < 10")});
+        shift.open();
+        if (shift.eof()) {
+            shift.close();
             return;
         }
         scope.emplace(data.TransactionWrite);
-        orderKey = drawKey(read);
+        orderKey = drawKey(data.QKeys);
     });
     return orderKey;
 }
@@ -125,12 +125,12 @@ OrderSender::Outcome OrderSender::send(DataModule& data, LocalTable& rows, Order
         if (!key)
             return Outcome::ShiftClosed;
         orderKey = *key;
-        header.menu = data.QSmena.asInt32(QStringLiteral("KOD_MENU"));
+        header.menu = data.QSmenaKOD_MENU;
         const std::vector<OrderLine> lines = orderLines(rows);
         stage = Stage::Writing;
         // The writes go to the line in one piece rather than call by call:
         // each hand-over to its thread costs a switch between threads.
-        data.MyDB.line().run([&] { writeOrder({data.QRead1, data.QWrite1, data.MyStoredProc}, orderKey, header, lines); });
+        data.MyDB.line().run([&] { writeOrder({data.QKeys, data.QWrite1, data.MyStoredProc}, orderKey, header, lines); });
         stage = Stage::Committing;
         scope->commit();
     } catch (const ServerUnreachable&) {

@@ -47,6 +47,7 @@ protected:
         data.MyDB.setParams(database.connectionParams());
         data.MyDB.connect();
         data.QSmena.open();
+        data.firstShift();
     }
 
     // How many orders carry the note; each must hold the order's lines, priced.

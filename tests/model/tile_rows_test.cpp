@@ -119,5 +119,5 @@ TEST_F(TileRows, SectionNamesComeFromTheLayoutsOwnRowsByTheirNinthCharacter)
          {"Раздел1", "Раздел2", "Чужой", "Раздел4", "Раздел5", "Раздел6", "Раздел7", "Раздел8", "Раздел9"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readSectionNames(data.QRead1, c.first, c.last), c.names) << c.first.toStdString();
+        EXPECT_EQ(readSectionNames(data.QSections, c.first, c.last), c.names) << c.first.toStdString();
 }

@@ -29,7 +29,7 @@
 #include "ui/application.h"
 #include "ui/environment.h"
 #include "common/file_io.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "support/scripted_interaction.h"
 #include "ui/program_state.h"
 #include "common/single_instance.h"

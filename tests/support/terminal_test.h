@@ -3,7 +3,7 @@
 // at program start.
 #pragma once
 
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "support/qt_printers.h"
 #include "support/scripted_interaction.h"
 

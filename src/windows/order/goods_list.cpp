@@ -5,7 +5,7 @@
 #include "localtable/local_columns.h"
 #include "windows/order/tform_spisok.h"
 #include "ui/environment.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/interaction.h"
 #include "ui/program_state.h"
 

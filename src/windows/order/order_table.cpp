@@ -6,7 +6,7 @@
 #include "windows/order/order_grid.h"
 #include "windows/order/tform_p2.h"
 #include "windows/send/tform_info.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/program_state.h"
 
 #include <QLabel>

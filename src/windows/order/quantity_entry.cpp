@@ -4,7 +4,7 @@
 
 #include "windows/order/tform_klava.h"
 #include "ui/environment.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/interaction.h"
 #include "ui/program_state.h"
 

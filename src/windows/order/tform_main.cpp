@@ -6,7 +6,7 @@
 #include "ui/application.h"
 #include "ui/design.h"
 #include "ui/environment.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/interaction.h"
 #include "ui/program_state.h"
 #include "common/settings_files.h"

@@ -4,7 +4,7 @@
 #include "ui/application.h"
 #include "ui/design.h"
 #include "ui/environment.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/program_state.h"
 
 #include <QFrame>

@@ -4,7 +4,7 @@
 #include "windows/order/tform_main.h"
 #include "ui/application.h"
 #include "ui/design.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -2,12 +2,12 @@
 // rows joined with the open shift's menu, and naming the nine sections.
 #include "windows/order/tform_main.h"
 
-#include "windows/startup/tform_base.h"
+#include "model/data_module.h"
 #include "localtable/local_columns.h"
 #include "model/tile_rows.h"
 #include "windows/order/tform_p2.h"
 #include "windows/order/tform_spisok.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "common/terminal_error.h"
 
 #include <QFrame>
@@ -63,12 +63,12 @@ void removeFromMenuCache(LocalTable& menu, std::unordered_map<qint64, int> place
 
 void TForm_Main::LoadMainTiles()
 {
-    loadTiles(*Form_Main, Form_Base->QReadI, QStringLiteral("2akladka1"), QStringLiteral("2akladka9"));
+    loadTiles(*Form_Main, dataModule().QReadI, QStringLiteral("2akladka1"), QStringLiteral("2akladka9"));
 }
 
 void TForm_Main::LoadP2Tiles()
 {
-    loadTiles(*Form_P2, Form_Base->QReadI2, QStringLiteral("zakladka1"), QStringLiteral("zakladka9"));
+    loadTiles(*Form_P2, dataModule().QReadI2, QStringLiteral("zakladka1"), QStringLiteral("zakladka9"));
 }
 
 void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const QString& firstSection,
@@ -84,7 +84,7 @@ void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const 
     // The goods list's grid must not follow the menu cache's searches.
     const DetachedView detached(DSMenu);
     removeFromMenuCache(TMenu, std::move(placed));
-    nameSections(screen, readSectionNames(Form_Base->QRead1, firstSection, lastSection));
+    nameSections(screen, readSectionNames(dataModule().QSections, firstSection, lastSection));
 }
 
 void TForm_Main::paintTilesEmpty(OrderScreenControls& screen)

@@ -12,7 +12,7 @@
 #include "common/terminal_error.h"
 #include "ui/environment.h"
 #include "common/file_io.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/interaction.h"
 #include "common/password_file.h"
 #include "ui/program_state.h"

@@ -7,7 +7,7 @@
 #include "ui/design.h"
 #include "ui/environment.h"
 #include "common/file_io.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/interaction.h"
 #include "common/settings_files.h"
 #include "common/terminal_error.h"

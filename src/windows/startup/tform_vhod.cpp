@@ -8,7 +8,7 @@
 #include "ui/design.h"
 #include "ui/environment.h"
 #include "common/file_io.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/interaction.h"
 #include "ui/program_state.h"
 #include "common/settings_files.h"
@@ -96,9 +96,9 @@ bool TForm_Vhod::findPerson(const QString& login)
 
 void TForm_Vhod::BitBtn1Click()
 {
-    // The shift query runs once; later presses reuse its first row, which
-    // sending an order reads the menu from. A press after a lost connection
-    // attaches again first.
+    // The shift query runs once; later presses reuse its first row, whose
+    // menu sending an order writes. A press after a lost connection attaches
+    // again first.
     Query& shift = Form_Base->QSmena;
     if (!shift.isOpen()) {
         try {
@@ -111,8 +111,7 @@ void TForm_Vhod::BitBtn1Click()
             return;
         }
     }
-    shift.first();
-    if (shift.eof()) {
+    if (!Form_Base->firstShift()) {
         ui().information(QStringLiteral("На сервере не открыта смена ! Вход в программу невозможен !"));
         Form_Main->close();
         return;

@@ -7,7 +7,7 @@
 #include "db/transaction.h"
 #include "windows/order/tform_main.h"
 #include "windows/order/tform_p2.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "support/restaurant_rows.h"
 #include "support/terminal_test.h"
 #include "support/test_database.h"

@@ -12,7 +12,7 @@
 #include "ui/application.h"
 #include "ui/design.h"
 #include "common/file_io.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/program_state.h"
 #include "common/terminal_error.h"
 #include "windows/startup/tform_net.h"

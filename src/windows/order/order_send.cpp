@@ -8,8 +8,8 @@
 #include "windows/order/tform_p2.h"
 #include "windows/send/tform_date.h"
 #include "windows/send/tform_info.h"
-#include "windows/startup/forms.h"
-#include "windows/startup/tform_base.h"
+#include "windows/forms.h"
+#include "model/data_module.h"
 #include "ui/application.h"
 #include "ui/environment.h"
 #include "ui/interaction.h"
@@ -58,7 +58,7 @@ void TForm_Main::BtnKassaClick()
     const QString note = Form_Info->Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     encodeTextExactly(CodePage::Cp1251, note, Form_Info->windowTitle());
 
-    if (orderSender.hasUnconfirmed() && orderSender.earlierSendWritten(*Form_Base)) {
+    if (orderSender.hasUnconfirmed() && orderSender.earlierSendWritten(dataModule())) {
         clearSentOrder();
         ui().information(AlreadyWrittenMessage);
         return;
@@ -80,7 +80,7 @@ void TForm_Main::BtnKassaClick()
     // The grids show the order written and cleared, not each row as the
     // send walks the order table and the clean-up deletes it.
     const DetachedView detached(DSKassa);
-    if (orderSender.send(*Form_Base, TKassa, header) == OrderSender::Outcome::ShiftClosed) {
+    if (orderSender.send(dataModule(), TKassa, header) == OrderSender::Outcome::ShiftClosed) {
         ui().information(ShiftClosedMessage);
         Form_Main->close();
         return;

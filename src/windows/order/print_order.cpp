@@ -6,7 +6,7 @@
 #include "windows/history/spreadsheet.h"
 #include "localtable/local_columns.h"
 #include "windows/send/tform_info.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/program_state.h"
 
 #include <QPlainTextEdit>

@@ -2,11 +2,11 @@
 // dates, read from the restaurant database.
 #include "windows/order/tform_main.h"
 
-#include "windows/startup/tform_base.h"
+#include "model/data_module.h"
 #include "windows/history/tform_period.h"
 #include "windows/history/tform_status.h"
 #include "ui/environment.h"
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 #include "ui/interaction.h"
 #include "ui/program_state.h"
 
@@ -16,8 +16,8 @@ void TForm_Main::Btn_StatusClick()
 {
     if (ui().execModal(*Form_Period) != QDialog::Accepted)
         return;
-    Query& status = Form_Base->Q_Status;
-    Form_Base->runReconnecting([&] {
+    Query& status = dataModule().Q_Status;
+    dataModule().runReconnecting([&] {
         setStatement(status, {
             QStringLiteral("SELECT DATE_OPEN, TIME_OPEN, STATUS, KOD_SMENA, DATE_CLOSE, TIME_CLOSE, DATE_STATUS, TIME_STATUS, KASSA FROM ZAKAZ"),
             QStringLiteral("WHERE KOD_KLIENT = %1 AND DATE_OPEN >= :DS AND DATE_OPEN <= :DE").arg(CurrentPersonKod),

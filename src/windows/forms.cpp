@@ -1,4 +1,4 @@
-#include "windows/startup/forms.h"
+#include "windows/forms.h"
 
 #include "windows/startup/tform_base.h"
 #include "windows/history/tform_period.h"
@@ -28,6 +28,11 @@ TForm_Period* Form_Period = nullptr;
 TForm_Status* Form_Status = nullptr;
 TForm_P2* Form_P2 = nullptr;
 TForm_Base* Form_Base = nullptr;
+
+DataModule& dataModule()
+{
+    return *Form_Base;
+}
 
 namespace {
 

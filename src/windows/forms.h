@@ -15,6 +15,7 @@ class TForm_Period;
 class TForm_Status;
 class TForm_P2;
 class TForm_Base;
+class DataModule;
 
 extern TForm_Main* Form_Main;
 extern TForm_Vhod* Form_Vhod;
@@ -29,6 +30,9 @@ extern TForm_Period* Form_Period;
 extern TForm_Status* Form_Status;
 extern TForm_P2* Form_P2;
 extern TForm_Base* Form_Base;
+
+// The connection and the statements the windows share, which Form_Base holds.
+DataModule& dataModule();
 
 // Owns the windows. Creating it creates every window in the fixed order and
 // runs each creation step as soon as that window exists, so every window
