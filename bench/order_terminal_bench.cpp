@@ -202,9 +202,10 @@ struct BenchAnswers {
             QCoreApplication::processEvents();
             if (loginShownAt < 0)
                 loginShownAt = monotonicNs();
-            Form_Vhod->ELogin->setText(Login);
-            Form_Vhod->EPassword->setText(LoginPassword);
-            Form_Vhod->BitBtn1->click();
+            auto& vhod = static_cast<TForm_Vhod&>(dialog);
+            vhod.ELogin->setText(Login);
+            vhod.EPassword->setText(LoginPassword);
+            vhod.BitBtn1->click();
             loginNs += now() - start;
             return dialog.result();
         });
@@ -212,7 +213,7 @@ struct BenchAnswers {
         // bench works the screen itself instead.
         ui.answerEveryModal(QStringLiteral("Form_P2"), [](QDialog&) { return int(QDialog::Accepted); }, true);
         ui.answerEveryModal(QStringLiteral("Form_Date"), [](QDialog& dialog) {
-            Form_Date->BitBtn1->click();
+            static_cast<TForm_Date&>(dialog).BitBtn1->click();
             return dialog.result();
         });
         ui.answerEveryConfirmation(QStringLiteral("Отправка заказа"), true);
@@ -257,7 +258,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (shownAt < 0 && event->type() == QEvent::Show && Form_Wait && watched == Form_Wait)
+        if (shownAt < 0 && event->type() == QEvent::Show && watched->objectName() == QLatin1String("Form_Wait"))
             shownAt = monotonicNs();
         return QObject::eventFilter(watched, event);
     }
@@ -293,12 +294,12 @@ void showPageOf(OrderScreenControls& screen, int tile)
 
 // Tiles that carry a dish, taken a page at a time in turn so that the list
 // spreads over all pages.
-std::vector<int> dishTilesAcrossPages(const OrderScreenControls& screen)
+std::vector<int> dishTilesAcrossPages(const TForm_Main& main, const OrderScreenControls& screen)
 {
     const int perPage = tilesPerPage(screen);
     std::vector<std::vector<int>> pages(9);
     for (int n = 1; n <= screen.tileCount(); ++n)
-        if (Form_Main->TileKod[n] != 0)
+        if (main.TileKod[n] != 0)
             pages[(n - 1) / perPage].push_back(n);
     std::vector<int> tiles;
     for (size_t depth = 0;; ++depth) {
@@ -319,10 +320,9 @@ std::vector<int> dishTilesAcrossPages(const OrderScreenControls& screen)
 
 // An order of the given number of rows: a press on each dish tile in turn,
 // then dishes of the goods list appended for the rows the tiles do not cover.
-void composeOrder(const std::vector<int>& tiles, int rows)
+void composeOrder(TForm_Main& main, const std::vector<int>& tiles, int rows)
 {
-    OrderScreenControls& screen = TForm_Main::screenInUse();
-    TForm_Main& main = *Form_Main;
+    OrderScreenControls& screen = main.screenInUse();
     if (main.TKassa.LiveRowCount() != 0)
         throw TerminalError(QStringLiteral("The previous order is still on screen"));
     for (int i = 0; i < rows && i < int(tiles.size()); ++i)
@@ -350,14 +350,14 @@ struct SentOrder {
     std::vector<std::pair<qint64, double>> lines; // KOD_BLUDO_CALC, KOLVO
 };
 
-SentOrder orderOnScreen()
+SentOrder orderOnScreen(Forms& forms)
 {
     SentOrder order;
     order.login = CurrentLogin;
-    order.menu = Form_Base->QSmenaKOD_MENU;
+    order.menu = forms.data().QSmenaKOD_MENU;
     order.person = CurrentPersonKod;
-    order.amount = QLocale().toDouble(TForm_Main::screenInUse().Panel999->text());
-    const LocalTable& rows = Form_Main->TKassa;
+    order.amount = QLocale().toDouble(forms.Form_Main->screenInUse().Panel999->text());
+    const LocalTable& rows = forms.Form_Main->TKassa;
     for (int i = 0; i < rows.LiveRowCount(); ++i)
         order.lines.emplace_back(rows.row(i).asInteger(QStringLiteral("KOD")), rows.row(i).asDouble(QStringLiteral("KOLVO")));
     return order;
@@ -637,6 +637,7 @@ private:
             const qint64 bannerBegin = monotonicNs();
             const qint64 begin = now();
             forms_ = std::make_unique<Forms>();
+            forms_->start();
             const qint64 total = now() - begin;
             qApp->removeEventFilter(&banner);
             windows.push_back(ms(banner.shownAt - bannerBegin));
@@ -656,7 +657,7 @@ private:
         std::vector<double> loads;
         for (int r = 0; r < LoaderRuns; ++r) {
             const qint64 begin = now();
-            UseFormP2 ? Form_Main->LoadP2Tiles() : Form_Main->LoadMainTiles();
+            UseFormP2 ? forms_->Form_Main->LoadP2Tiles() : forms_->Form_Main->LoadMainTiles();
             loads.push_back(ms(now() - begin));
             QCoreApplication::processEvents();
         }
@@ -669,10 +670,10 @@ private:
     // new sum, and to the window painted with it.
     PressFigures measurePresses()
     {
-        OrderScreenControls& screen = TForm_Main::screenInUse();
-        const std::vector<int> allTiles = dishTilesAcrossPages(screen);
+        OrderScreenControls& screen = forms_->Form_Main->screenInUse();
+        const std::vector<int> allTiles = dishTilesAcrossPages(*forms_->Form_Main, screen);
         const std::vector<int> tiles(allTiles.begin(), allTiles.begin() + std::min<size_t>(OrderRows, allTiles.size()));
-        composeOrder(tiles, OrderRows);
+        composeOrder(*forms_->Form_Main, tiles, OrderRows);
         QCoreApplication::processEvents();
 
         QLabel* total = screen.Panel999;
@@ -706,12 +707,12 @@ private:
     // From the answered confirmation to the screen cleared for the next order.
     double send()
     {
-        QPushButton* button = TForm_Main::screenInUse().BtnKassa;
+        QPushButton* button = forms_->Form_Main->screenInUse().BtnKassa;
         ui_.confirmedAt = -1;
         touch(button);
         const qint64 end = now();
         ui_.requireQuiet("send");
-        if (ui_.confirmedAt < 0 || Form_Main->TKassa.LiveRowCount() != 0)
+        if (ui_.confirmedAt < 0 || forms_->Form_Main->TKassa.LiveRowCount() != 0)
             throw TerminalError(QStringLiteral("The order was not sent"));
         QCoreApplication::processEvents();
         return ms(end - ui_.confirmedAt);
@@ -721,9 +722,9 @@ private:
     // so that both meet the server in the same state.
     SendFigures measureSends()
     {
-        const std::vector<int> tiles = dishTilesAcrossPages(TForm_Main::screenInUse());
+        const std::vector<int> tiles = dishTilesAcrossPages(*forms_->Form_Main, forms_->Form_Main->screenInUse());
         // The first send of a connection pays for the server's caches.
-        composeOrder(tiles, 1);
+        composeOrder(*forms_->Form_Main, tiles, 1);
         send();
         floor_.send(1);
         ordersWritten_ += 2;
@@ -732,8 +733,8 @@ private:
         for (const int lines : SendLines) {
             std::vector<double> terminal, floor;
             for (int r = 0; r < SendRuns; ++r) {
-                composeOrder(tiles, lines);
-                sentOrders_[lines] = orderOnScreen();
+                composeOrder(*forms_->Form_Main, tiles, lines);
+                sentOrders_[lines] = orderOnScreen(*forms_);
                 terminal.push_back(send());
                 floor.push_back(floor_.send(lines));
                 ordersWritten_ += 2;
@@ -745,9 +746,9 @@ private:
         return figures;
     }
 
-    static double longestCallOfThisStart()
+    double longestCallOfThisStart() const
     {
-        return static_cast<double>(Form_Base->MyDB.line().longestRun().count()) / 1e6;
+        return static_cast<double>(forms_->Form_Base->MyDB.line().longestRun().count()) / 1e6;
     }
 
     static QString literal(double value) { return QString::number(value, 'g', 17); }
@@ -917,15 +918,16 @@ int runTerminal(int& argc, char** argv, const QString& programDir)
     BannerStamp banner;
     application.installEventFilter(&banner);
     Forms forms;
+    forms.start();
     application.removeEventFilter(&banner);
     ui.requireQuiet("start");
     if (CurrentLogin != Login || programEndRequested())
         throw TerminalError(QStringLiteral("The login did not reach the order screen"));
 
-    composeOrder(dishTilesAcrossPages(TForm_Main::screenInUse()), SessionOrderLines);
-    touch(TForm_Main::screenInUse().BtnKassa);
+    composeOrder(*forms.Form_Main, dishTilesAcrossPages(*forms.Form_Main, forms.Form_Main->screenInUse()), SessionOrderLines);
+    touch(forms.Form_Main->screenInUse().BtnKassa);
     ui.requireQuiet("send");
-    if (Form_Main->TKassa.LiveRowCount() != 0)
+    if (forms.Form_Main->TKassa.LiveRowCount() != 0)
         throw TerminalError(QStringLiteral("The order was not sent"));
     std::printf("main %lld\nwindows %lld\nlogin %lld\npeak-kb %lld\n", static_cast<long long>(atMain),
                 static_cast<long long>(banner.shownAt), static_cast<long long>(ui.loginShownAt),

@@ -35,6 +35,7 @@ int runTerminal(int argc, char** argv)
     if (touchKeyboardWanted())
         keyboard = std::make_unique<TouchKeyboard>();
     Forms forms;
+    forms.start();
     if (!programEndRequested())
         app.exec();
     return programExitStatus();

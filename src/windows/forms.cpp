@@ -15,82 +15,43 @@
 #include "windows/startup/tform_vhod.h"
 #include "windows/startup/tform_wait.h"
 
-TForm_Main* Form_Main = nullptr;
-TForm_Vhod* Form_Vhod = nullptr;
-TForm_Net* Form_Net = nullptr;
-TForm_Util* Form_Util = nullptr;
-TForm_Wait* Form_Wait = nullptr;
-TForm_Klava* Form_Klava = nullptr;
-TForm_Spisok* Form_Spisok = nullptr;
-TForm_Date* Form_Date = nullptr;
-TForm_Info* Form_Info = nullptr;
-TForm_Period* Form_Period = nullptr;
-TForm_Status* Form_Status = nullptr;
-TForm_P2* Form_P2 = nullptr;
-TForm_Base* Form_Base = nullptr;
-
-DataModule& dataModule()
-{
-    return *Form_Base;
-}
-
 namespace {
 
-// The instance is set before the creation step runs, so the step and
-// everything it calls can reach the window through it. A failure in the
-// step is shown and ends only that step.
+// A failure in a creation step is shown and ends only that step.
 template <typename Form, typename... Args>
-void createForm(Form*& instance, Args&... args)
+void createForm(std::unique_ptr<Form>& instance, Args&&... args)
 {
-    instance = new Form(args...);
-    runReportingErrors([instance] { instance->FormCreate(); });
-}
-
-template <typename Form>
-void createPlainForm(Form*& instance)
-{
-    instance = new Form;
-}
-
-template <typename Form>
-void destroyForm(Form*& instance)
-{
-    delete instance;
-    instance = nullptr;
+    instance = std::make_unique<Form>(std::forward<Args>(args)...);
+    runReportingErrors([&instance] { instance->FormCreate(); });
 }
 
 } // namespace
 
 Forms::Forms()
 {
-    createForm(Form_Main);
-    createForm(Form_Vhod);
-    createForm(Form_Net);
-    createPlainForm(Form_Util);
+    createForm(Form_Main, *this);
+    createForm(Form_Vhod, *this);
+    createForm(Form_Net, *this);
+    Form_Util = std::make_unique<TForm_Util>();
     createForm(Form_Wait);
     createForm(Form_Klava);
-    createForm(Form_Spisok, Form_Main->DSMenu);
+    createForm(Form_Spisok, *this, Form_Main->DSMenu);
     createForm(Form_Date);
     createForm(Form_Info);
     createForm(Form_Period);
     createForm(Form_Status);
-    createForm(Form_P2, Form_Main->DSKassa);
-    createForm(Form_Base);
+    createForm(Form_P2, *this, Form_Main->DSKassa);
+    Form_Base = std::make_unique<TForm_Base>(*this);
 }
 
-Forms::~Forms()
+Forms::~Forms() = default;
+
+void Forms::start()
 {
-    destroyForm(Form_Base);
-    destroyForm(Form_P2);
-    destroyForm(Form_Status);
-    destroyForm(Form_Period);
-    destroyForm(Form_Info);
-    destroyForm(Form_Date);
-    destroyForm(Form_Spisok);
-    destroyForm(Form_Klava);
-    destroyForm(Form_Wait);
-    destroyForm(Form_Util);
-    destroyForm(Form_Net);
-    destroyForm(Form_Vhod);
-    destroyForm(Form_Main);
+    runReportingErrors([this] { Form_Base->FormCreate(); });
+}
+
+DataModule& Forms::data() const
+{
+    return *Form_Base;
 }

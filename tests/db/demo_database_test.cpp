@@ -1,6 +1,6 @@
 // The demo café that demo-database builds, read back through the terminal's
 // own statements, and the tool's layout switch and overwrite guard.
-#include "windows/startup/tform_base.h"
+#include "model/data_module.h"
 #include "support/test_database.h"
 
 #include <QCoreApplication>
@@ -128,7 +128,7 @@ TEST_F(DemoDatabase, HoldsACafeForBothLayouts)
     const ToolRun created = runTool({"create", path});
     ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
 
-    TForm_Base base;
+    DataModule base;
     base.MyDB.setDatabaseName("localhost:" + path);
     base.MyDB.setParams(accountParams());
     base.MyDB.connect();

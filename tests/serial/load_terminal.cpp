@@ -105,23 +105,26 @@ QElapsedTimer runClock;
 struct LoadAnswers {
     LoadAnswers(ScriptedInteraction& ui, const QString& login, const QString& password) : ui(ui)
     {
-        ui.answerEveryModal(QStringLiteral("Form_Vhod"), [login, password](QDialog&) {
-            Form_Vhod->ELogin->clear();
-            QTest::keyClicks(Form_Vhod->ELogin, login);
-            Form_Vhod->EPassword->clear();
-            QTest::keyClicks(Form_Vhod->EPassword, password);
-            QTest::mouseClick(Form_Vhod->BitBtn1, Qt::LeftButton);
-            return Form_Vhod->result();
+        ui.answerEveryModal(QStringLiteral("Form_Vhod"), [login, password](QDialog& dialog) {
+            auto& vhod = static_cast<TForm_Vhod&>(dialog);
+            vhod.ELogin->clear();
+            QTest::keyClicks(vhod.ELogin, login);
+            vhod.EPassword->clear();
+            QTest::keyClicks(vhod.EPassword, password);
+            QTest::mouseClick(vhod.BitBtn1, Qt::LeftButton);
+            return vhod.result();
         });
-        ui.answerEveryModal(QStringLiteral("Form_Info"), [this](QDialog&) {
-            Form_Info->Memo1->clear();
-            QTest::keyClicks(Form_Info->Memo1, note);
-            QTest::mouseClick(Form_Info->BitBtn1, Qt::LeftButton);
-            return Form_Info->result();
+        ui.answerEveryModal(QStringLiteral("Form_Info"), [this](QDialog& dialog) {
+            auto& info = static_cast<TForm_Info&>(dialog);
+            info.Memo1->clear();
+            QTest::keyClicks(info.Memo1, note);
+            QTest::mouseClick(info.BitBtn1, Qt::LeftButton);
+            return info.result();
         });
-        ui.answerEveryModal(QStringLiteral("Form_Date"), [](QDialog&) {
-            QTest::mouseClick(Form_Date->BitBtn1, Qt::LeftButton);
-            return Form_Date->result();
+        ui.answerEveryModal(QStringLiteral("Form_Date"), [](QDialog& dialog) {
+            auto& date = static_cast<TForm_Date&>(dialog);
+            QTest::mouseClick(date.BitBtn1, Qt::LeftButton);
+            return date.result();
         });
         ui.answerEveryConfirmation(SendTitle, true);
         ui.onShown = [this](const Shown& shown) {
@@ -208,12 +211,12 @@ Options parseOptions(int argc, char** argv)
 }
 
 // The tiles of the order screen that carry a dish.
-std::vector<int> dishTiles()
+std::vector<int> dishTiles(TForm_Main& main)
 {
     std::vector<int> tiles;
-    const OrderScreenControls& screen = TForm_Main::screenInUse();
+    const OrderScreenControls& screen = main.screenInUse();
     for (int n = 1; n <= screen.tileCount(); ++n)
-        if (Form_Main->TileKod[n] != 0)
+        if (main.TileKod[n] != 0)
             tiles.push_back(n);
     if (tiles.empty())
         throw TerminalError(QStringLiteral("No tile carries a dish"));
@@ -221,9 +224,9 @@ std::vector<int> dishTiles()
 }
 
 // A touch on the page's tab, then on the tile's name.
-void pressTile(int n)
+void pressTile(TForm_Main& main, int n)
 {
-    OrderScreenControls& screen = TForm_Main::screenInUse();
+    OrderScreenControls& screen = main.screenInUse();
     const int page = (n - 1) / (screen.tileCount() / 9);
     if (screen.PageControl1->currentIndex() != page) {
         QTabBar* tabs = screen.PageControl1->tabBar();
@@ -234,10 +237,10 @@ void pressTile(int n)
     QTest::mouseClick(screen.tile(n).memo, Qt::LeftButton);
 }
 
-std::vector<Line> rowsOnScreen()
+std::vector<Line> rowsOnScreen(const TForm_Main& main)
 {
     std::vector<Line> lines;
-    const LocalTable& rows = Form_Main->TKassa;
+    const LocalTable& rows = main.TKassa;
     for (int i = 0; i < rows.LiveRowCount(); ++i)
         lines.push_back({rows.row(i).asInteger(QStringLiteral("KOD")), static_cast<int>(rows.row(i).asDouble(QStringLiteral("KOLVO")))});
     return lines;
@@ -253,17 +256,20 @@ QString describe(const std::vector<Line>& lines)
 
 class Terminal {
 public:
-    Terminal(const Options& options, LoadAnswers& ui) : options_(options), ui_(ui), random_(options.seed) {}
+    Terminal(const Options& options, LoadAnswers& ui, Forms& forms)
+        : options_(options), ui_(ui), forms_(forms), random_(options.seed)
+    {
+    }
 
     // Composes and sends every order, then leaves through the exit button.
     void run()
     {
         awaitGo();
-        const std::vector<int> tiles = dishTiles();
+        const std::vector<int> tiles = dishTiles(*forms_.Form_Main);
         for (int k = 1; k <= options_.orders; ++k)
             sent_.push_back(sendOrder(tiles, QStringLiteral("%1-o%2").arg(options_.name).arg(k)));
         ui_.ui.answerEveryConfirmation(ExitTitle, true);
-        QTest::mouseClick(TForm_Main::screenInUse().Btn_Exit, Qt::LeftButton);
+        QTest::mouseClick(forms_.Form_Main->screenInUse().Btn_Exit, Qt::LeftButton);
         ui_.requireQuiet(QStringLiteral("exit"));
         if (!programEndRequested())
             throw TerminalError(QStringLiteral("The exit button did not end the program"));
@@ -319,8 +325,8 @@ private:
     {
         std::vector<Line> expected;
         for (const int tile : composition(tiles)) {
-            pressTile(tile);
-            const qint64 dish = Form_Main->TileKod[tile];
+            pressTile(*forms_.Form_Main, tile);
+            const qint64 dish = forms_.Form_Main->TileKod[tile];
             const auto found = std::find_if(expected.begin(), expected.end(), [&](const Line& l) { return l.dish == dish; });
             if (found == expected.end())
                 expected.push_back({dish, 1});
@@ -328,16 +334,16 @@ private:
                 ++found->quantity;
         }
         ui_.requireQuiet(note + QStringLiteral(" tile presses"));
-        if (describe(rowsOnScreen()) != describe(expected))
+        if (describe(rowsOnScreen(*forms_.Form_Main)) != describe(expected))
             throw TerminalError(QStringLiteral("%1: the screen holds %2 after the presses for %3")
-                                    .arg(note, describe(rowsOnScreen()), describe(expected)));
+                                    .arg(note, describe(rowsOnScreen(*forms_.Form_Main)), describe(expected)));
 
-        OrderScreenControls& screen = TForm_Main::screenInUse();
+        OrderScreenControls& screen = forms_.Form_Main->screenInUse();
         ui_.note = note;
         QTest::mouseClick(screen.BtnInfo, Qt::LeftButton);
         ui_.requireQuiet(note + QStringLiteral(" note"));
-        if (Form_Info->Memo1->toPlainText() != note)
-            throw TerminalError(QStringLiteral("%1: the note dialog kept '%2'").arg(note, Form_Info->Memo1->toPlainText()));
+        if (forms_.Form_Info->Memo1->toPlainText() != note)
+            throw TerminalError(QStringLiteral("%1: the note dialog kept '%2'").arg(note, forms_.Form_Info->Memo1->toPlainText()));
 
         ui_.confirmedAt = -1;
         qint64 firstConfirmed = -1;
@@ -350,10 +356,10 @@ private:
             ui_.requireQuiet(note + QStringLiteral(" send"));
             if (firstConfirmed < 0)
                 firstConfirmed = ui_.confirmedAt;
-            if (!OrderOpen && Form_Main->TKassa.LiveRowCount() == 0)
+            if (!OrderOpen && forms_.Form_Main->TKassa.LiveRowCount() == 0)
                 break;
-            if (!ui_.ridesOutFaults || press == MaxPressesPerOrder || describe(rowsOnScreen()) != describe(expected))
-                throw TerminalError(QStringLiteral("%1: the order was not sent; the screen holds %2").arg(note, describe(rowsOnScreen())));
+            if (!ui_.ridesOutFaults || press == MaxPressesPerOrder || describe(rowsOnScreen(*forms_.Form_Main)) != describe(expected))
+                throw TerminalError(QStringLiteral("%1: the order was not sent; the screen holds %2").arg(note, describe(rowsOnScreen(*forms_.Form_Main))));
             // A press that failed at once (no route to the server) is not
             // repeated at once, as a waiter would not.
             QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, PressPace - sincePress.elapsed())));
@@ -366,6 +372,7 @@ private:
 
     const Options& options_;
     LoadAnswers& ui_;
+    Forms& forms_;
     std::mt19937 random_;
     std::vector<SentOrder> sent_;
 };
@@ -391,11 +398,12 @@ int run(int argc, char** argv)
     setEnvironment(surroundings);
 
     Forms forms;
+    forms.start();
     ui.requireQuiet(QStringLiteral("start"));
     if (programEndRequested() || CurrentLogin != options.login)
         throw TerminalError(QStringLiteral("The login did not reach the order screen"));
 
-    Terminal terminal(options, ui);
+    Terminal terminal(options, ui, forms);
     QString failure;
     QTimer::singleShot(0, &app, [&] {
         try {

@@ -139,14 +139,14 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
     // error handling as it does for a real touch.
     void send()
     {
-        ui.answerModal([](QDialog& dialog) {
-            Form_Date->DateTimePicker1->setDate(QDate(2027, 1, 15));
-            Form_Date->DateTimePicker2->setTime(QTime(13, 45));
-            Form_Date->BitBtn1->click();
+        ui.answerModal([this](QDialog& dialog) {
+            forms->Form_Date->DateTimePicker1->setDate(QDate(2027, 1, 15));
+            forms->Form_Date->DateTimePicker2->setTime(QTime(13, 45));
+            forms->Form_Date->BitBtn1->click();
             return dialog.result();
         });
         ui.answerConfirmation(true);
-        QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
+        QTest::mouseClick(forms->Form_Main->BtnKassa, Qt::LeftButton);
     }
 
     // Runs a statement on a connection of the caller's own; callable from any thread.
@@ -208,8 +208,8 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         EXPECT_FALSE(programEndRequested());
         EXPECT_TRUE(OrderOpen);
         EXPECT_EQ(orderRows(), QStringList({"102 x 1", "101 x 2", "103 x 1"}));
-        EXPECT_EQ(Form_Main->Panel999->text(), QStringLiteral("327,50"));
-        EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("к 12:00"));
+        EXPECT_EQ(forms->Form_Main->Panel999->text(), QStringLiteral("327,50"));
+        EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("к 12:00"));
     }
 
 private:
@@ -229,7 +229,7 @@ TEST_P(ServerStop, CommitsNothingKeepsTheOrderAndTheNextSendWritesItOnce)
     touch(1);
     touch(1);
     touch(3);
-    Form_Info->Memo1->setPlainText(QStringLiteral("к 12:00"));
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("к 12:00"));
 
     if (loss == Loss::ServerDownBeforeSend) {
         ASSERT_TRUE(stopServer());

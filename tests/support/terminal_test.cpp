@@ -29,6 +29,7 @@ void TerminalTest::setScreen(QSize size)
 void TerminalTest::startProgram()
 {
     forms = std::make_unique<Forms>();
+    forms->start();
 }
 
 void TerminalTest::startProgramWithoutDatabase()

@@ -151,33 +151,33 @@ TEST_P(TouchKeyboardTest, TapsAloneLogIn)
     bool comes = false;
     ui.answerModal([&](QDialog& dialog) {
         loginWasAt = dialog.pos();
-        Form_Vhod->ELogin->clear();
-        comes = keyboardComesFor(Form_Vhod->ELogin);
+        forms->Form_Vhod->ELogin->clear();
+        comes = keyboardComesFor(forms->Form_Vhod->ELogin);
         if (!comes)
             return int(QDialog::Rejected);
         EXPECT_EQ(keyboard->layout(), TouchKeyboard::Layout::Russian);
-        expectClear({Form_Vhod->ELogin, Form_Vhod->EPassword, Form_Vhod->BitBtn1, Form_Vhod->BitBtn2},
+        expectClear({forms->Form_Vhod->ELogin, forms->Form_Vhod->EPassword, forms->Form_Vhod->BitBtn1, forms->Form_Vhod->BitBtn2},
                     QStringLiteral("login-") + size());
         tapText(QStringLiteral("ann"));
         // A hardware keyboard types as well while the keyboard is shown.
         QTest::keyClick(dialog.windowHandle(), Qt::Key_A, Qt::NoModifier);
-        tap(Form_Vhod->EPassword);
+        tap(forms->Form_Vhod->EPassword);
         tapText(QStringLiteral("1"));
-        EXPECT_EQ(Form_Vhod->ELogin->text(), QStringLiteral("anna"));
-        EXPECT_EQ(Form_Vhod->EPassword->text(), QStringLiteral("1"));
+        EXPECT_EQ(forms->Form_Vhod->ELogin->text(), QStringLiteral("anna"));
+        EXPECT_EQ(forms->Form_Vhod->EPassword->text(), QStringLiteral("1"));
         // OK by a tap; or Enter, which does what it does in the field: the login's OK.
         if (GetParam().width() == 800)
             tapKey(KeyCaption::Enter);
         else
-            tap(Form_Vhod->BitBtn1);
+            tap(forms->Form_Vhod->BitBtn1);
         return dialog.result();
     });
     start();
     ASSERT_TRUE(comes) << "no keyboard within a second of the tap on ELogin";
     EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
-    EXPECT_TRUE(Form_Main->isVisible());
+    EXPECT_TRUE(forms->Form_Main->isVisible());
     EXPECT_FALSE(keyboard->isVisible());
-    EXPECT_EQ(Form_Vhod->pos(), loginWasAt);
+    EXPECT_EQ(forms->Form_Vhod->pos(), loginWasAt);
 }
 
 TEST_P(TouchKeyboardTest, TapsAloneWriteTheNoteAndEnterBreaksItsLine)
@@ -190,19 +190,19 @@ TEST_P(TouchKeyboardTest, TapsAloneWriteTheNoteAndEnterBreaksItsLine)
     bool comes = false;
     ui.answerModal([&](QDialog& dialog) {
         noteWasAt = dialog.pos();
-        comes = keyboardComesFor(Form_Info->Memo1);
+        comes = keyboardComesFor(forms->Form_Info->Memo1);
         if (!comes)
             return int(QDialog::Rejected);
-        expectClear({Form_Info->Memo1, Form_Info->BitBtn1, Form_Info->BitBtn2}, QStringLiteral("note-") + size());
+        expectClear({forms->Form_Info->Memo1, forms->Form_Info->BitBtn1, forms->Form_Info->BitBtn2}, QStringLiteral("note-") + size());
         tapText(note);
-        tap(Form_Info->BitBtn1);
+        tap(forms->Form_Info->BitBtn1);
         return dialog.result();
     });
-    tap(Form_Main->BtnInfo);
+    tap(forms->Form_Main->BtnInfo);
     ASSERT_TRUE(comes) << "no keyboard within a second of the tap on the note";
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), note);
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), note);
     EXPECT_FALSE(keyboard->isVisible());
-    EXPECT_EQ(Form_Info->pos(), noteWasAt);
+    EXPECT_EQ(forms->Form_Info->pos(), noteWasAt);
 
     ui.runModalLoops(false);
     pressSend();
@@ -217,25 +217,25 @@ TEST_P(TouchKeyboardTest, TapsAloneSetTheServersAddress)
     bool digits = false;
     bool latin = false;
     ui.answerModal([&](QDialog&) {
-        tap(Form_Net->RadioGroup1Items[1]);
+        tap(forms->Form_Net->RadioGroup1Items[1]);
         const QStringList parts {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("1"), QStringLiteral("10")};
         for (int i = 0; i < 4; ++i) {
-            Form_Net->E_IP[i]->clear();
-            if (!keyboardComesFor(Form_Net->E_IP[i]))
+            forms->Form_Net->E_IP[i]->clear();
+            if (!keyboardComesFor(forms->Form_Net->E_IP[i]))
                 return int(QDialog::Rejected);
             digits = keyboard->layout() == TouchKeyboard::Layout::Digits;
             tapText(parts[i]);
         }
-        expectClear({Form_Net->E_IP[3], Form_Net->BtnOK, Form_Net->BtnCancel}, QStringLiteral("settings-") + size());
-        Form_Net->E_Path->clear();
-        if (!keyboardComesFor(Form_Net->E_Path))
+        expectClear({forms->Form_Net->E_IP[3], forms->Form_Net->BtnOK, forms->Form_Net->BtnCancel}, QStringLiteral("settings-") + size());
+        forms->Form_Net->E_Path->clear();
+        if (!keyboardComesFor(forms->Form_Net->E_Path))
             return int(QDialog::Rejected);
         latin = keyboard->layout() == TouchKeyboard::Layout::Latin;
         tapText(QStringLiteral("/var/lib/firebird/3.0/data/devazire.fdb"));
-        tap(Form_Net->BtnOK);
+        tap(forms->Form_Net->BtnOK);
         return int(QDialog::Accepted);
     });
-    ui.execModal(*Form_Net);
+    ui.execModal(*forms->Form_Net);
     EXPECT_TRUE(digits) << "the address's parts did not open the keyboard on digits";
     EXPECT_TRUE(latin) << "the path did not open the keyboard on Latin letters";
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Net.txt"))),

@@ -13,7 +13,7 @@ using namespace LocalColumn;
 
 void TForm_Main::BtnMenuClick()
 {
-    if (ui().execModal(*Form_Spisok) != QDialog::Accepted)
+    if (ui().execModal(*forms_.Form_Spisok) != QDialog::Accepted)
         return;
     // With no dish in the list there is nothing to add, and no order to open.
     if (TMenu.currentRow() < 0)

@@ -45,7 +45,7 @@ double shownTotal(const QString& text)
 
 void TForm_Main::BtnInfoClick()
 {
-    ui().execModal(*Form_Info);
+    ui().execModal(*forms_.Form_Info);
 }
 
 void TForm_Main::BtnKassaClick()
@@ -55,16 +55,16 @@ void TForm_Main::BtnKassaClick()
         return;
     // Text the database's code page cannot hold is refused before anything
     // is asked or drawn, so the note can be corrected and nothing is lost.
-    const QString note = Form_Info->Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-    encodeTextExactly(CodePage::Cp1251, note, Form_Info->windowTitle());
+    const QString note = forms_.Form_Info->Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    encodeTextExactly(CodePage::Cp1251, note, forms_.Form_Info->windowTitle());
 
-    if (orderSender.hasUnconfirmed() && orderSender.earlierSendWritten(dataModule())) {
+    if (orderSender.hasUnconfirmed() && orderSender.earlierSendWritten(forms_.data())) {
         clearSentOrder();
         ui().information(AlreadyWrittenMessage);
         return;
     }
 
-    if (ui().execModal(*Form_Date) != QDialog::Accepted)
+    if (ui().execModal(*forms_.Form_Date) != QDialog::Accepted)
         return;
     const QString total = screen.Panel999->text();
     if (!ui().confirmation(QStringLiteral("Отправка заказа"),
@@ -74,15 +74,15 @@ void TForm_Main::BtnKassaClick()
     header.login = CurrentLogin;
     header.note = note;
     header.person = CurrentPersonKod;
-    header.date = Form_Date->DateTimePicker1->date();
-    header.time = Form_Date->DateTimePicker2->time();
+    header.date = forms_.Form_Date->DateTimePicker1->date();
+    header.time = forms_.Form_Date->DateTimePicker2->time();
     header.amount = shownTotal(total);
     // The grids show the order written and cleared, not each row as the
     // send walks the order table and the clean-up deletes it.
     const DetachedView detached(DSKassa);
-    if (orderSender.send(dataModule(), TKassa, header) == OrderSender::Outcome::ShiftClosed) {
+    if (orderSender.send(forms_.data(), TKassa, header) == OrderSender::Outcome::ShiftClosed) {
         ui().information(ShiftClosedMessage);
-        Form_Main->close();
+        close();
         return;
     }
     clearSentOrder();

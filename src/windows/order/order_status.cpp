@@ -14,21 +14,21 @@
 
 void TForm_Main::Btn_StatusClick()
 {
-    if (ui().execModal(*Form_Period) != QDialog::Accepted)
+    if (ui().execModal(*forms_.Form_Period) != QDialog::Accepted)
         return;
-    Query& status = dataModule().Q_Status;
-    dataModule().runReconnecting([&] {
+    Query& status = forms_.data().Q_Status;
+    forms_.data().runReconnecting([&] {
         setStatement(status, {
             QStringLiteral("SELECT DATE_OPEN, TIME_OPEN, STATUS, KOD_SMENA, DATE_CLOSE, TIME_CLOSE, DATE_STATUS, TIME_STATUS, KASSA FROM ZAKAZ"),
             QStringLiteral("WHERE KOD_KLIENT = %1 AND DATE_OPEN >= :DS AND DATE_OPEN <= :DE").arg(CurrentPersonKod),
             QStringLiteral("ORDER BY DATE_OPEN, TIME_OPEN"),
         });
-        status.setDate(QStringLiteral("DS"), Form_Period->DateTimePicker1->date());
-        status.setDate(QStringLiteral("DE"), Form_Period->DateTimePicker2->date());
+        status.setDate(QStringLiteral("DS"), forms_.Form_Period->DateTimePicker1->date());
+        status.setDate(QStringLiteral("DE"), forms_.Form_Period->DateTimePicker2->date());
         status.prepare();
         status.open();
     });
     // The query stays open after the window closes, until the next status action.
-    Form_Status->DS_Status.load(status);
-    ui().execModal(*Form_Status);
+    forms_.Form_Status->DS_Status.load(status);
+    ui().execModal(*forms_.Form_Status);
 }

@@ -45,8 +45,8 @@ void TForm_Main::ShowOrderTotal(TotalOn screens)
 {
     const QString text = formatNumber(orderRows.total(), u"0.00");
     if (screens == TotalOn::BothScreens) {
-        Form_Main->Panel999->setText(text);
-        Form_P2->Panel999->setText(text);
+        Panel999->setText(text);
+        forms_.Form_P2->Panel999->setText(text);
     } else {
         screenInUse().Panel999->setText(text);
     }
@@ -66,7 +66,7 @@ void TForm_Main::Btn_UpClick()
 
 void TForm_Main::BtnCancelClick()
 {
-    Form_Info->Memo1->clear();
+    forms_.Form_Info->Memo1->clear();
     orderRows.clear();
     orderSender.forget();
     OrderOpen = false;

@@ -24,7 +24,7 @@ void TForm_Main::Btn_PrintClick()
         const LocalRow row = TKassa.row(i);
         printout.lines.push_back({row.asText(NAME), row.asDouble(CENA), row.asDouble(KOLVO), row.asDouble(SUMMA)});
     }
-    printout.note = noteLines(Form_Info->Memo1->toPlainText());
+    printout.note = noteLines(forms_.Form_Info->Memo1->toPlainText());
     printOrder(*sheet, printout);
     // As after walking the order to its end: the last row is the current one.
     // A print that failed leaves the current row as it was.

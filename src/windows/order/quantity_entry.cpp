@@ -17,10 +17,10 @@ void TForm_Main::Btn_KolvoClick()
 {
     if (!OrderOpen || TKassa.LiveRowCount() == 0)
         return;
-    if (ui().execModal(*Form_Klava) != QDialog::Accepted)
+    if (ui().execModal(*forms_.Form_Klava) != QDialog::Accepted)
         return;
 
-    const std::optional<double> quantity = keypadQuantity(Form_Klava->Edit1->text(), QLocale().decimalPoint());
+    const std::optional<double> quantity = keypadQuantity(forms_.Form_Klava->Edit1->text(), QLocale().decimalPoint());
     if (!quantity) {
         ui().information(QStringLiteral("Слишком большое количество ! Количество должно быть меньше %1.")
                              .arg(QLocale().toString(KeypadQuantityLimit, 'f', 0)));

@@ -23,7 +23,8 @@ constexpr int DesignedLeft = 317;
 constexpr int DesignedTop = 167;
 } // namespace
 
-TForm_Main::TForm_Main()
+TForm_Main::TForm_Main(Forms& forms)
+    : forms_(forms)
 {
     setObjectName(QStringLiteral("Form_Main"));
     // A fixed single-line frame without title-bar buttons.
@@ -87,13 +88,13 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event)
 OrderScreenControls& TForm_Main::screenInUse()
 {
     if (UseFormP2)
-        return *Form_P2;
-    return *Form_Main;
+        return *forms_.Form_P2;
+    return *this;
 }
 
 std::array<OrderScreenControls*, 2> TForm_Main::bothScreens()
 {
-    return {Form_Main, Form_P2};
+    return {this, forms_.Form_P2.get()};
 }
 
 void TForm_Main::FormCreate()

@@ -16,6 +16,7 @@
 #include <array>
 #include <vector>
 
+class Forms;
 class QPushButton;
 class Query;
 
@@ -26,16 +27,16 @@ public:
     // Tile numbers run from 1 to 405 over both layouts; index 0 is unused.
     static constexpr int MaxTiles = 405;
 
-    TForm_Main();
+    explicit TForm_Main(Forms& forms);
 
     // Creation step: screen flags and geometry, the local tables, the
     // default Net.txt and the cleared per-tile data.
     void FormCreate();
 
     // The order screen in use: Form_P2 when UseFormP2 is set, else Form_Main.
-    static OrderScreenControls& screenInUse();
+    OrderScreenControls& screenInUse();
     // Both order screens, Form_Main's first.
-    static std::array<OrderScreenControls*, 2> bothScreens();
+    std::array<OrderScreenControls*, 2> bothScreens();
 
     // Fill the tiles of the 24-tile or the 45-tile screen from the database.
     void LoadMainTiles();
@@ -100,6 +101,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Forms& forms_;
     void createDataSources();
     void connectTile(const TileControls& tile);
     void connectHandlers();
@@ -112,7 +114,7 @@ private:
     // read: texts, colours and pictures.
     static void paintTilesEmpty(OrderScreenControls& screen);
     void paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows);
-    static void nameSections(OrderScreenControls& screen, const std::array<QString, 9>& names);
+    void nameSections(OrderScreenControls& screen, const std::array<QString, 9>& names);
     void openNewOrder(TotalOn colours);
     // The clean-up after the order reached the database.
     void clearSentOrder();

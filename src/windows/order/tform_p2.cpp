@@ -12,8 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-TForm_P2::TForm_P2(LocalTableModel& orderRows)
+TForm_P2::TForm_P2(Forms& forms, LocalTableModel& orderRows)
     : TerminalDialog(QString())
+    , forms_(forms)
 {
     setObjectName(QStringLiteral("Form_P2"));
     // A sizeable frame that still keeps the size of its content.
@@ -41,7 +42,7 @@ void TForm_P2::connectHandlers()
         {Btn_Exit, &TForm_Main::Btn_ExitClick},
     };
     for (const auto& [own, handler] : bottoms)
-        connectHandler(own, &QPushButton::clicked, this, [handler] { (Form_Main->*handler)(); });
+        connectHandler(own, &QPushButton::clicked, this, [this, handler] { (forms_.Form_Main.get()->*handler)(); });
 }
 
 bool TForm_P2::eventFilter(QObject* watched, QEvent* event)
@@ -54,28 +55,28 @@ bool TForm_P2::eventFilter(QObject* watched, QEvent* event)
     return routeTileMouse(*this, watched, event, routes) || TerminalDialog::eventFilter(watched, event);
 }
 
-void TForm_P2::Panel1MouseDown(QWidget* sender) { Form_Main->TilePress(tileNumberOf(sender)); }
-void TForm_P2::Panel1MouseUp(QWidget* sender) { Form_Main->TileRelease(tileNumberOf(sender)); }
-void TForm_P2::Memo1MouseDown(QWidget* sender) { Form_Main->TilePress(tileNumberOf(sender)); }
-void TForm_P2::Memo1MouseUp(QWidget* sender) { Form_Main->TileRelease(tileNumberOf(sender)); }
-void TForm_P2::Edit1MouseDown(QWidget* sender) { Form_Main->TilePress(tileNumberOf(sender)); }
-void TForm_P2::Edit1MouseUp(QWidget* sender) { Form_Main->TileRelease(tileNumberOf(sender)); }
+void TForm_P2::Panel1MouseDown(QWidget* sender) { forms_.Form_Main->TilePress(tileNumberOf(sender)); }
+void TForm_P2::Panel1MouseUp(QWidget* sender) { forms_.Form_Main->TileRelease(tileNumberOf(sender)); }
+void TForm_P2::Memo1MouseDown(QWidget* sender) { forms_.Form_Main->TilePress(tileNumberOf(sender)); }
+void TForm_P2::Memo1MouseUp(QWidget* sender) { forms_.Form_Main->TileRelease(tileNumberOf(sender)); }
+void TForm_P2::Edit1MouseDown(QWidget* sender) { forms_.Form_Main->TilePress(tileNumberOf(sender)); }
+void TForm_P2::Edit1MouseUp(QWidget* sender) { forms_.Form_Main->TileRelease(tileNumberOf(sender)); }
 
 void TForm_P2::Button1Click(QPushButton* sender)
 {
-    Form_Main->Button1Click(sender);
+    forms_.Form_Main->Button1Click(sender);
 }
 
 void TForm_P2::FormCreate()
 {
     if (ScaleToScreen)
         scaleScreen(*this, mainWindowFactor(environment().screenSize, WideScreen));
-    setWindowTitle(Form_Main->windowTitle());
+    setWindowTitle(forms_.Form_Main->windowTitle());
 }
 
 void TForm_P2::FormClose()
 {
-    Form_Main->close();
+    forms_.Form_Main->close();
 }
 
 void TForm_P2::done(int result)

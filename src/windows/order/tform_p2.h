@@ -6,6 +6,7 @@
 #include "windows/order/order_screen.h"
 #include "ui/terminal_dialog.h"
 
+class Forms;
 class QPushButton;
 
 class TForm_P2 : public TerminalDialog, public OrderScreenControls {
@@ -13,7 +14,7 @@ class TForm_P2 : public TerminalDialog, public OrderScreenControls {
 
 public:
     // orderRows: what the order grid shows, the order table of Form_Main.
-    explicit TForm_P2(LocalTableModel& orderRows);
+    TForm_P2(Forms& forms, LocalTableModel& orderRows);
 
     // Creation step: scaled by the main-window factors, title copied from Form_Main.
     void FormCreate();
@@ -37,6 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    Forms& forms_;
     void connectTile(const TileControls& tile);
     void connectHandlers();
 };

@@ -14,8 +14,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
-TForm_Spisok::TForm_Spisok(LocalTableModel& menu)
+TForm_Spisok::TForm_Spisok(Forms& forms, LocalTableModel& menu)
     : TerminalDialog(QStringLiteral("Дополнительный список товаров"))
+    , forms_(forms)
     , menu_(menu)
 {
     setObjectName(QStringLiteral("Form_Spisok"));
@@ -121,7 +122,7 @@ void TForm_Spisok::followCurrentRow(int row)
 void TForm_Spisok::Button1Click(QPushButton* sender)
 {
     const int k = sender->objectName().mid(6, 1).toInt();
-    OrderScreenControls& screen = TForm_Main::screenInUse();
+    OrderScreenControls& screen = forms_.Form_Main->screenInUse();
     screen.PageControl1->setCurrentWidget(screen.TabSheet[k]);
     reject();
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class Forms;
 class LocalTableModel;
 class QPushButton;
 class QTableView;
@@ -17,7 +18,7 @@ class TForm_Spisok : public TerminalDialog {
 public:
     // menu: the menu cache's rows, which the list shows and whose current
     // row is the dish chosen.
-    explicit TForm_Spisok(LocalTableModel& menu);
+    TForm_Spisok(Forms& forms, LocalTableModel& menu);
 
     // Creation step, run once at start.
     void FormCreate();
@@ -38,6 +39,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Forms& forms_;
     void createControls();
     void connectHandlers();
     // Marks the menu cache's current row in the grid.

@@ -63,12 +63,12 @@ void removeFromMenuCache(LocalTable& menu, std::unordered_map<qint64, int> place
 
 void TForm_Main::LoadMainTiles()
 {
-    loadTiles(*Form_Main, dataModule().QReadI, QStringLiteral("2akladka1"), QStringLiteral("2akladka9"));
+    loadTiles(*this, forms_.data().QReadI, QStringLiteral("2akladka1"), QStringLiteral("2akladka9"));
 }
 
 void TForm_Main::LoadP2Tiles()
 {
-    loadTiles(*Form_P2, dataModule().QReadI2, QStringLiteral("zakladka1"), QStringLiteral("zakladka9"));
+    loadTiles(*forms_.Form_P2, forms_.data().QReadI2, QStringLiteral("zakladka1"), QStringLiteral("zakladka9"));
 }
 
 void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const QString& firstSection,
@@ -84,7 +84,7 @@ void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const 
     // The goods list's grid must not follow the menu cache's searches.
     const DetachedView detached(DSMenu);
     removeFromMenuCache(TMenu, std::move(placed));
-    nameSections(screen, readSectionNames(dataModule().QSections, firstSection, lastSection));
+    nameSections(screen, readSectionNames(forms_.data().QSections, firstSection, lastSection));
 }
 
 void TForm_Main::paintTilesEmpty(OrderScreenControls& screen)
@@ -155,6 +155,6 @@ void TForm_Main::nameSections(OrderScreenControls& screen, const std::array<QStr
 {
     for (int k = 1; k <= 9; ++k) {
         screen.PageControl1->setTabText(k - 1, names[k - 1]);
-        Form_Spisok->SectionButton[k]->setText(names[k - 1]);
+        forms_.Form_Spisok->SectionButton[k]->setText(names[k - 1]);
     }
 }

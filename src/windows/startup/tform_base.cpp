@@ -28,7 +28,8 @@ namespace {
 constexpr int SupportedDatabaseVersion = 59;
 }
 
-TForm_Base::TForm_Base()
+TForm_Base::TForm_Base(Forms& forms)
+    : forms_(forms)
 {
     setObjectName(QStringLiteral("Form_Base"));
 }
@@ -43,8 +44,8 @@ TForm_Base::~TForm_Base()
 
 void TForm_Base::FormCreate()
 {
-    Form_Wait->showNow();
-    Form_Main->hide();
+    forms_.Form_Wait->showNow();
+    forms_.Form_Main->hide();
     if (MyDB.isConnected())
         MyDB.disconnect();
 
@@ -53,17 +54,17 @@ void TForm_Base::FormCreate()
     try {
         readConnectionSettings();
     } catch (const std::exception& e) {
-        Form_Wait->hide();
+        forms_.Form_Wait->hide();
         reportError(e);
-        Form_Main->close();
+        forms_.Form_Main->close();
         return;
     }
 
     // The main window's step has already shown why the local tables could
     // not be prepared; without them no order can be taken, so the program ends.
-    if (!Form_Main->TKassa.isOpen() || !Form_Main->TMenu.isOpen()) {
-        Form_Wait->hide();
-        Form_Main->close();
+    if (!forms_.Form_Main->TKassa.isOpen() || !forms_.Form_Main->TMenu.isOpen()) {
+        forms_.Form_Wait->hide();
+        forms_.Form_Main->close();
         return;
     }
 
@@ -79,17 +80,17 @@ void TForm_Base::FormCreate()
         // The person is told only that the database cannot be opened; the
         // cause goes to the program's error output for whoever sets it up.
         qWarning("%s", qPrintable(QStringLiteral("Подключение к базе данных: ") + errorText(e)));
-        Form_Wait->hide();
+        forms_.Form_Wait->hide();
         ui().information(QStringLiteral(
             "Невозможно открыть базу данных ! Проверте настройки подключения к серверу и перезапустите программу !!!"));
-        ui().execModal(*Form_Net);
-        Form_Main->close();
+        ui().execModal(*forms_.Form_Net);
+        forms_.Form_Main->close();
         return;
     }
 
-    Form_Wait->hide();
+    forms_.Form_Wait->hide();
     MyDB.line().setWait(&serverWait_);
-    ui().execModal(*Form_Vhod);
+    ui().execModal(*forms_.Form_Vhod);
 }
 
 void TForm_Base::readConnectionSettings()
@@ -100,7 +101,7 @@ void TForm_Base::readConnectionSettings()
     const std::optional<TerminalAccount> account = readTerminalAccount(programFile(QLatin1String(AccountFileName)));
     QStringList params = MyDB.params();
     if (fileExists(passwordFile)) {
-        const QByteArray password = readPasswordFile(Form_Util->keystream, passwordFile);
+        const QByteArray password = readPasswordFile(forms_.Form_Util->keystream, passwordFile);
         params = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + decodeText(CodePage::Cp1251, password),
                   QStringLiteral("lc_ctype=WIN1251")};
     }
@@ -125,9 +126,9 @@ bool TForm_Base::checkVersion()
     QRead1.close();
     if (refusal.isEmpty())
         return true;
-    Form_Wait->hide();
+    forms_.Form_Wait->hide();
     ui().information(refusal);
-    Form_Main->close();
+    forms_.Form_Main->close();
     return false;
 }
 
@@ -140,10 +141,10 @@ void TForm_Base::fillMenuCache()
         QStringLiteral("WHERE SMENA.STATUS < 10 ORDER BY NAME"),
     });
     QRead1.open();
-    LocalTable& menu = Form_Main->TMenu;
+    LocalTable& menu = forms_.Form_Main->TMenu;
     // The goods list's grid is shown the whole cache once, not row by row,
     // and the file gets the rows in one write.
-    const DetachedView detached(Form_Main->DSMenu);
+    const DetachedView detached(forms_.Form_Main->DSMenu);
     AppendBatch batch(menu);
     for (; !QRead1.eof(); QRead1.next()) {
         menu.append();
@@ -175,8 +176,8 @@ void TForm_Base::chooseLayout()
 void TForm_Base::loadTiles()
 {
     if (UseFormP2)
-        Form_Main->LoadP2Tiles();
+        forms_.Form_Main->LoadP2Tiles();
     else
-        Form_Main->LoadMainTiles();
-    TForm_Main::screenInUse().PageControl1->setCurrentIndex(0);
+        forms_.Form_Main->LoadMainTiles();
+    forms_.Form_Main->screenInUse().PageControl1->setCurrentIndex(0);
 }

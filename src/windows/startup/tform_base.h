@@ -8,11 +8,12 @@
 
 #include <QWidget>
 
+class Forms;
 class TForm_Base : public QWidget, public DataModule {
     Q_OBJECT
 
 public:
-    TForm_Base();
+    explicit TForm_Base(Forms& forms);
     ~TForm_Base() override;
 
     // Creation step, the last of the start-up sequence: connects, checks the
@@ -24,6 +25,7 @@ public:
     void loadStaff();
 
 private:
+    Forms& forms_;
     // The database's connection string from Net.txt and, when there is a
     // psw.txt, the password from it.
     void readConnectionSettings();

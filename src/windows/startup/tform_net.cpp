@@ -53,8 +53,9 @@ bool allDigits(const QString& text)
 
 } // namespace
 
-TForm_Net::TForm_Net()
+TForm_Net::TForm_Net(Forms& forms)
     : TerminalDialog(QStringLiteral("Настройка программы для работы в сети"))
+    , forms_(forms)
 {
     setObjectName(QStringLiteral("Form_Net"));
     setFont(windowDefaultFont());
@@ -292,5 +293,5 @@ void TForm_Net::finish()
 {
     accept();
     ui().information(QStringLiteral("Для того чтоб изменения вступили в силу, необходимо перезапустить программу !"));
-    Form_Main->close();
+    forms_.Form_Main->close();
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class Forms;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -19,7 +20,7 @@ class TForm_Net : public TerminalDialog {
     Q_OBJECT
 
 public:
-    TForm_Net();
+    explicit TForm_Net(Forms& forms);
 
     // Creation step: none; this dialog is never scaled.
     void FormCreate() {}
@@ -57,6 +58,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Forms& forms_;
     void createControls();
     void createModeChoice();
     void createPathControls();

@@ -18,8 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm_Vhod::TForm_Vhod()
+TForm_Vhod::TForm_Vhod(Forms& forms)
     : TerminalDialog(QStringLiteral("Вход в систему"))
+    , forms_(forms)
 {
     setObjectName(QStringLiteral("Form_Vhod"));
     setFont(windowDefaultFont());
@@ -87,7 +88,7 @@ void TForm_Vhod::refuse(const QString& message, QLineEdit* edit)
 
 bool TForm_Vhod::findPerson(const QString& login)
 {
-    Query& person = Form_Base->QPerson;
+    Query& person = forms_.Form_Base->QPerson;
     for (person.first(); !person.eof(); person.next())
         if (person.asString(QStringLiteral("LOGIN")) == login)
             return true;
@@ -99,21 +100,21 @@ void TForm_Vhod::BitBtn1Click()
     // The shift query runs once; later presses reuse its first row, whose
     // menu sending an order writes. A press after a lost connection attaches
     // again first.
-    Query& shift = Form_Base->QSmena;
+    Query& shift = forms_.Form_Base->QSmena;
     if (!shift.isOpen()) {
         try {
-            Form_Base->restoreConnection();
+            forms_.Form_Base->restoreConnection();
             // The staff list went with a lost attachment.
-            if (!Form_Base->QPerson.isOpen())
-                Form_Base->loadStaff();
+            if (!forms_.Form_Base->QPerson.isOpen())
+                forms_.Form_Base->loadStaff();
         } catch (const std::exception&) {
             ui().information(QStringLiteral("Проверте настройки подключения к серверу !!!"));
             return;
         }
     }
-    if (!Form_Base->firstShift()) {
+    if (!forms_.Form_Base->firstShift()) {
         ui().information(QStringLiteral("На сервере не открыта смена ! Вход в программу невозможен !"));
-        Form_Main->close();
+        forms_.Form_Main->close();
         return;
     }
 
@@ -126,7 +127,7 @@ void TForm_Vhod::BitBtn1Click()
         refuse(QStringLiteral("Нет такого пользователя !"), ELogin);
         return;
     }
-    const Query& person = Form_Base->QPerson;
+    const Query& person = forms_.Form_Base->QPerson;
     if (person.asString(QStringLiteral("PASSW")) != EPassword->text()) {
         refuse(QStringLiteral("Неверный пароль!"), EPassword);
         return;
@@ -145,7 +146,7 @@ void TForm_Vhod::BitBtn1Click()
 
 void TForm_Vhod::BitBtn2Click()
 {
-    Form_Main->close();
+    forms_.Form_Main->close();
     TerminalDialog::reject();
 }
 
@@ -157,18 +158,18 @@ void TForm_Vhod::reject()
 void TForm_Vhod::BitBtn3Click()
 {
     if (!UseFormP2) {
-        Form_Main->show();
+        forms_.Form_Main->show();
         accept();
         return;
     }
     // The whole working time on the 45-tile screen runs in its modal loop;
     // closing that screen ends the program.
     hide();
-    ui().execModal(*Form_P2);
+    ui().execModal(*forms_.Form_P2);
     accept();
 }
 
 void TForm_Vhod::BitBtn4Click()
 {
-    ui().execModal(*Form_Net);
+    ui().execModal(*forms_.Form_Net);
 }

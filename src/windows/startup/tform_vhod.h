@@ -3,6 +3,7 @@
 
 #include "ui/terminal_dialog.h"
 
+class Forms;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,7 +12,7 @@ class TForm_Vhod : public TerminalDialog {
     Q_OBJECT
 
 public:
-    TForm_Vhod();
+    explicit TForm_Vhod(Forms& forms);
 
     // Creation step: dialog scale rule, the last login name from Name.txt, the title.
     void FormCreate();
@@ -40,6 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Forms& forms_;
     void createControls();
     void connectHandlers();
     // Shows the message, puts the focus in the edit.

@@ -71,7 +71,7 @@ protected:
 
     void pressStatus()
     {
-        runReportingErrors([] { Form_Main->Btn_Status->click(); });
+        runReportingErrors([this] { forms->Form_Main->Btn_Status->click(); });
     }
 
     static QStringList gridText(const QTableView& grid)
@@ -133,7 +133,7 @@ TEST_F(OrderStatus, ListsTheUsersOrdersDueInThePeriodInDueOrder)
     }
 
     // The query stays open after the window has closed.
-    const Query& status = Form_Base->Q_Status;
+    const Query& status = forms->Form_Base->Q_Status;
     EXPECT_TRUE(status.isOpen());
     EXPECT_EQ(status.sql(),
               QStringLiteral("SELECT DATE_OPEN, TIME_OPEN, STATUS, KOD_SMENA, DATE_CLOSE, TIME_CLOSE, DATE_STATUS, TIME_STATUS, KASSA FROM ZAKAZ\n"
@@ -184,8 +184,8 @@ TEST_F(OrderStatus, PeriodDialogStartsAtTodayAndKeepsTheLastDates)
     EXPECT_EQ(shownFrom, QDate(2024, 3, 3));
     EXPECT_EQ(shownTo, QDate(2024, 3, 6));
     EXPECT_EQ(modalsShown(), QStringList {"Form_Period"});
-    EXPECT_TRUE(Form_Base->Q_Status.isOpen());
-    EXPECT_EQ(Form_Base->Q_Status.recordCount(), 4);
+    EXPECT_TRUE(forms->Form_Base->Q_Status.isOpen());
+    EXPECT_EQ(forms->Form_Base->Q_Status.recordCount(), 4);
 
     ui.clear();
     ui.answerModal([&](QDialog& d) {
@@ -227,13 +227,13 @@ TEST_F(OrderStatus, WindowsKeepTheirLayout)
     setScreen({1600, 1200});
     startAs(7);
     ASSERT_TRUE(ScaleToScreen);
-    EXPECT_EQ(Form_Period->BitBtn1->size(), QSize(240, 58));
-    EXPECT_EQ(Form_Period->DateTimePicker1->width(), 240);
-    EXPECT_TRUE(Form_Period->BitBtn3->isHidden());
-    EXPECT_TRUE(Form_Status->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(Form_Period->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(forms->Form_Period->BitBtn1->size(), QSize(240, 58));
+    EXPECT_EQ(forms->Form_Period->DateTimePicker1->width(), 240);
+    EXPECT_TRUE(forms->Form_Period->BitBtn3->isHidden());
+    EXPECT_TRUE(forms->Form_Status->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(forms->Form_Period->windowFlags().testFlag(Qt::WindowCloseButtonHint));
 
-    const QTableView& grid = *Form_Status->JvDBGrid1;
+    const QTableView& grid = *forms->Form_Status->JvDBGrid1;
     EXPECT_EQ(grid.size(), QSize(715, 473));
     const QStringList titles {"Дата заказа", "Время заказа", "Дата принятия", "Время принятия",
                               "Дата исполнения", "Время исполнения", "Сумма"};

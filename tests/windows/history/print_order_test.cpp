@@ -24,9 +24,9 @@ protected:
         CurrentLogin = QStringLiteral("anna");
     }
 
-    static LocalTable& order() { return Form_Main->TKassa; }
+    LocalTable& order() { return forms->Form_Main->TKassa; }
 
-    static void addLine(qint64 kod, const QString& name, double price, double quantity)
+    void addLine(qint64 kod, const QString& name, double price, double quantity)
     {
         order().append();
         order().setInteger(QStringLiteral("KOD"), kod);
@@ -37,14 +37,14 @@ protected:
         OrderOpen = true;
     }
 
-    static void addThreeLines()
+    void addThreeLines()
     {
         addLine(101, QStringLiteral("Борщ"), 150.5, 2);
         addLine(102, QStringLiteral("Чай"), 25, 0.5);
         addLine(103, QStringLiteral("Вода"), 1.25, 3);
     }
 
-    static QStringList orderRows()
+    QStringList orderRows()
     {
         QStringList rows;
         for (int i = 0; i < order().LiveRowCount(); ++i) {
@@ -63,7 +63,7 @@ protected:
     void pressPrint()
     {
         before_ = QDateTime::currentDateTime();
-        runReportingErrors([] { Form_Main->Btn_Print->click(); });
+        runReportingErrors([this] { forms->Form_Main->Btn_Print->click(); });
         after_ = QDateTime::currentDateTime();
     }
 
@@ -151,7 +151,7 @@ TEST_F(PrintOrder, ThreeLinesAndAThreeLineNoteLeaveTheLastRowCurrent)
 {
     setSpreadsheetFactory(recordingFactory(log));
     addThreeLines();
-    Form_Info->Memo1->setPlainText(QStringLiteral("Без лука\nПоострее\nК 12:00"));
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("Без лука\nПоострее\nК 12:00"));
     order().first();
     const QStringList rowsBefore = orderRows();
 
@@ -189,7 +189,7 @@ TEST_F(PrintOrder, ThreeLinesAndAThreeLineNoteLeaveTheLastRowCurrent)
     EXPECT_EQ(order().currentRow(), 2);
     EXPECT_EQ(orderRows(), rowsBefore);
     EXPECT_TRUE(OrderOpen);
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("Без лука\nПоострее\nК 12:00"));
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("Без лука\nПоострее\nК 12:00"));
 }
 
 TEST_F(PrintOrder, ARefusedCallSkipsTheRestAndReleasesTheSpreadsheet)
@@ -210,7 +210,7 @@ TEST_F(PrintOrder, ARefusedCallSkipsTheRestAndReleasesTheSpreadsheet)
 TEST_F(PrintOrder, PrintButtonWritesTheOrderToAFileAndOpensIt)
 {
     addThreeLines();
-    Form_Info->Memo1->setPlainText(QStringLiteral("Без лука\n"));
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("Без лука\n"));
     pressPrint();
     EXPECT_TRUE(ui.shown().empty()) << ui.messages().join(u'\n').toStdString();
     ASSERT_EQ(desktop.opened.paths.size(), 1);
@@ -241,7 +241,7 @@ TEST_F(PrintOrder, MissingSpreadsheetApplicationShowsWhyAndChangesNothing)
              .arg(desktop.desktopFolder() + QStringLiteral("/applications/gone-program.desktop"))},
     };
     addThreeLines();
-    Form_Info->Memo1->setPlainText(QStringLiteral("Без лука"));
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("Без лука"));
     order().setCurrentRow(1);
     const QStringList rowsBefore = orderRows();
 
@@ -255,6 +255,6 @@ TEST_F(PrintOrder, MissingSpreadsheetApplicationShowsWhyAndChangesNothing)
         EXPECT_EQ(orderRows(), rowsBefore);
         EXPECT_EQ(order().currentRow(), 1);
         EXPECT_TRUE(OrderOpen);
-        EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("Без лука"));
+        EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("Без лука"));
     }
 }

@@ -54,13 +54,13 @@ protected:
     // Section button 4 closes the list and turns the screen in use, not the other one, to page 4.
     void sectionButtonTurnsTheScreenInUse(const OrderScreenControls& other)
     {
-        OrderScreenControls& inUse = TForm_Main::screenInUse();
+        OrderScreenControls& inUse = forms->Form_Main->screenInUse();
         ASSERT_NE(&inUse, &other);
         answerList(1, "Button4");
         inUse.BtnMenu->click();
         EXPECT_EQ(inUse.PageControl1->currentWidget(), inUse.TabSheet[4]);
         EXPECT_EQ(other.PageControl1->currentIndex(), 0);
-        EXPECT_FALSE(Form_Spisok->isVisible());
+        EXPECT_FALSE(forms->Form_Spisok->isVisible());
         EXPECT_TRUE(orderRows().isEmpty());
         EXPECT_EQ(menuRow(), 1);
     }
@@ -73,11 +73,11 @@ protected:
         return count;
     }
 
-    static QString totals() { return Form_Main->Panel999->text() + QStringLiteral(" / ") + Form_P2->Panel999->text(); }
-    static int menuRow() { return Form_Main->TMenu.currentRow(); }
-    static bool anyTileButtonShown()
+    QString totals() { return forms->Form_Main->Panel999->text() + QStringLiteral(" / ") + forms->Form_P2->Panel999->text(); }
+    int menuRow() { return forms->Form_Main->TMenu.currentRow(); }
+    bool anyTileButtonShown()
     {
-        const OrderScreenControls& screen = TForm_Main::screenInUse();
+        const OrderScreenControls& screen = forms->Form_Main->screenInUse();
         for (int i = 1; i <= screen.tileCount(); ++i)
             if (!screen.tile(i).button->text().isEmpty() || screen.tile(i).button->isVisibleTo(screen.tile(i).panel))
                 return true;
@@ -91,7 +91,7 @@ TEST_F(GoodsList, ListShowsTheDishesWithoutATile)
 {
     setScreen({800, 600});
     startWithList(true);
-    const QTableView& grid = *Form_Spisok->GridMenu;
+    const QTableView& grid = *forms->Form_Spisok->GridMenu;
     const QAbstractItemModel& model = *grid.model();
     ASSERT_EQ(model.rowCount(), 3);
     QStringList rows;
@@ -108,33 +108,33 @@ TEST_F(GoodsList, ListShowsTheDishesWithoutATile)
     EXPECT_EQ(grid.horizontalHeader()->font().pixelSize(), 11);
     EXPECT_EQ(grid.horizontalHeader()->palette().color(QPalette::ButtonText), QColor(Qt::blue));
     EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(Form_Spisok->BitBtn1->geometry(), QRect(0, 420, 295, 49));
-    EXPECT_EQ(Form_Spisok->BitBtn1->text(), QStringLiteral("OK"));
-    EXPECT_EQ(Form_Spisok->BitBtn2->geometry(), QRect(302, 420, 295, 49));
-    EXPECT_EQ(Form_Spisok->BitBtn2->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(Form_Spisok->SectionButton[9]->geometry(), QRect(600, 417, 171, 52));
-    EXPECT_EQ(Form_Spisok->size(), QSize(771, 469));
-    EXPECT_EQ(Form_Spisok->windowTitle(), QStringLiteral("Дополнительный список товаров"));
+    EXPECT_EQ(forms->Form_Spisok->BitBtn1->geometry(), QRect(0, 420, 295, 49));
+    EXPECT_EQ(forms->Form_Spisok->BitBtn1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(forms->Form_Spisok->BitBtn2->geometry(), QRect(302, 420, 295, 49));
+    EXPECT_EQ(forms->Form_Spisok->BitBtn2->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(forms->Form_Spisok->SectionButton[9]->geometry(), QRect(600, 417, 171, 52));
+    EXPECT_EQ(forms->Form_Spisok->size(), QSize(771, 469));
+    EXPECT_EQ(forms->Form_Spisok->windowTitle(), QStringLiteral("Дополнительный список товаров"));
 
     // Scaled by 900 / 800, the columns keep their scaled widths after the menu is loaded into the list.
     forms.reset();
     setScreen({900, 700});
     start();
-    EXPECT_EQ(Form_Spisok->GridMenu->model()->rowCount(), 3);
-    EXPECT_EQ(Form_Spisok->GridMenu->columnWidth(0), 478);
-    EXPECT_EQ(Form_Spisok->GridMenu->columnWidth(1), 128);
+    EXPECT_EQ(forms->Form_Spisok->GridMenu->model()->rowCount(), 3);
+    EXPECT_EQ(forms->Form_Spisok->GridMenu->columnWidth(0), 478);
+    EXPECT_EQ(forms->Form_Spisok->GridMenu->columnWidth(1), 128);
 }
 
 TEST_F(GoodsList, ConfirmedDishIsAddedOrIncremented)
 {
     startWithList(true);
     answerList(1, "BitBtn1");
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     // The first addition opens the order on both screens.
     EXPECT_TRUE(OrderOpen);
     EXPECT_EQ(orderRows(), QStringList {"202 x 1"});
     EXPECT_EQ(totals(), QStringLiteral("45,50 / 45,50"));
-    for (OrderScreenControls* screen : {static_cast<OrderScreenControls*>(Form_Main), static_cast<OrderScreenControls*>(Form_P2)}) {
+    for (OrderScreenControls* screen : {static_cast<OrderScreenControls*>(forms->Form_Main.get()), static_cast<OrderScreenControls*>(forms->Form_P2.get())}) {
         EXPECT_EQ(screen->Panel999->palette().color(QPalette::Window), windowColour());
         EXPECT_EQ(screen->GridKassa->palette().color(QPalette::Base), windowColour());
     }
@@ -146,7 +146,7 @@ TEST_F(GoodsList, ConfirmedDishIsAddedOrIncremented)
         QTest::mouseClick(list.BitBtn1, Qt::LeftButton);
         return dialog.result();
     });
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(orderRows(), QStringList {"202 x 2"});
     EXPECT_EQ(totals(), QStringLiteral("91,00 / 91,00"));
 
@@ -157,17 +157,17 @@ TEST_F(GoodsList, ConfirmedDishIsAddedOrIncremented)
         EXPECT_TRUE(list.isHidden());
         return dialog.result();
     });
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(orderRows(), QStringList({"202 x 2", "201 x 1"}));
-    EXPECT_EQ(Form_Main->TKassa.currentRow(), 1);
+    EXPECT_EQ(forms->Form_Main->TKassa.currentRow(), 1);
 
     // A dish whose row is not current is found and incremented, alongside tile dishes.
     QTest::mousePress(tileOf(30).memo, Qt::LeftButton);
     QTest::mouseRelease(tileOf(30).memo, Qt::LeftButton);
     answerList(1, "BitBtn1");
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(orderRows(), QStringList({"202 x 3", "201 x 1", "101 x 1"}));
-    EXPECT_EQ(Form_Main->TKassa.currentRow(), 0);
+    EXPECT_EQ(forms->Form_Main->TKassa.currentRow(), 0);
     EXPECT_EQ(totals(), QStringLiteral("317,00 / 317,00"));
     EXPECT_EQ(tileOf(30).button->text(), QStringLiteral("1"));
     EXPECT_TRUE(ui.messages().isEmpty());
@@ -177,7 +177,7 @@ TEST_F(GoodsList, DishesFromTheListTouchNoTileButton)
 {
     startWithList(true);
     answerList(0, "BitBtn1");
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(orderRows(), QStringList {"201 x 1"});
     EXPECT_FALSE(anyTileButtonShown());
 }
@@ -186,13 +186,13 @@ TEST_F(GoodsList, CancelAndSectionButtonsAddNothing)
 {
     startWithList(true);
     answerList(2, "BitBtn2");
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_TRUE(orderRows().isEmpty());
     EXPECT_FALSE(OrderOpen);
     EXPECT_EQ(menuRow(), 2);
 
     answerList(0, "Button4");
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_TRUE(orderRows().isEmpty());
     EXPECT_FALSE(OrderOpen);
     EXPECT_EQ(totals(), QStringLiteral(" / "));
@@ -205,20 +205,20 @@ TEST_F(GoodsList, CancelAndSectionButtonsAddNothing)
         QTest::mouseClick(list.BitBtn1, Qt::LeftButton);
         return dialog.result();
     });
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(orderRows(), QStringList {"201 x 1"});
 }
 
 TEST_F(GoodsList, SectionButtonTurnsTheTwentyFourTileScreen)
 {
     startWithList(true);
-    sectionButtonTurnsTheScreenInUse(*Form_P2);
+    sectionButtonTurnsTheScreenInUse(*forms->Form_P2);
 }
 
 TEST_F(GoodsList, SectionButtonTurnsTheFortyFiveTileScreen)
 {
     startWithList(false);
-    sectionButtonTurnsTheScreenInUse(*Form_Main);
+    sectionButtonTurnsTheScreenInUse(*forms->Form_Main);
 }
 
 TEST_F(GoodsList, EmptyListAddsNothingAndSaysNothing)
@@ -227,20 +227,20 @@ TEST_F(GoodsList, EmptyListAddsNothingAndSaysNothing)
     addDish(101, QStringLiteral("Борщ"), 150.5);
     addTileRow(QStringLiteral("2anel30"), 30, 101);
     start();
-    ASSERT_EQ(Form_Main->TMenu.LiveRowCount(), 0);
+    ASSERT_EQ(forms->Form_Main->TMenu.LiveRowCount(), 0);
     answerList(-1, "BitBtn1");
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     ui.answerModal([](QDialog& dialog) {
         auto& list = static_cast<TForm_Spisok&>(dialog);
         QTest::mouseDClick(list.GridMenu->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
         return dialog.result();
     });
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(listShowings(), 2);
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_FALSE(OrderOpen);
     EXPECT_TRUE(orderRows().isEmpty());
-    EXPECT_EQ(Form_Main->Panel999->palette().color(QPalette::Window), buttonFaceColour());
+    EXPECT_EQ(forms->Form_Main->Panel999->palette().color(QPalette::Window), buttonFaceColour());
 }
 
 TEST_F(GoodsList, ADoubleClickOnTheTitleRowAddsTheChosenDish)
@@ -254,6 +254,6 @@ TEST_F(GoodsList, ADoubleClickOnTheTitleRowAddsTheChosenDish)
         EXPECT_TRUE(list.isHidden());
         return dialog.result();
     });
-    Form_Main->BtnMenu->click();
+    forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(orderRows(), QStringList {"202 x 1"});
 }

@@ -68,10 +68,10 @@ void OrderFixture::start()
 
 void OrderFixture::startLoggedIn(const QString& login, const QString& password)
 {
-    ui.answerModal([login, password](QDialog& dialog) {
-        Form_Vhod->ELogin->setText(login);
-        Form_Vhod->EPassword->setText(password);
-        Form_Vhod->BitBtn1->click();
+    ui.answerModal([login, password, this](QDialog& dialog) {
+        forms->Form_Vhod->ELogin->setText(login);
+        forms->Form_Vhod->EPassword->setText(password);
+        forms->Form_Vhod->BitBtn1->click();
         return dialog.result();
     });
     start();
@@ -115,12 +115,12 @@ void OrderFixture::touch(int tile)
 void OrderFixture::pressSend()
 {
     ui.clear();
-    ui.answerModal([](QDialog& dialog) {
-        Form_Date->BitBtn1->click();
+    ui.answerModal([this](QDialog& dialog) {
+        forms->Form_Date->BitBtn1->click();
         return dialog.result();
     });
     ui.answerConfirmation(true);
-    QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
+    QTest::mouseClick(forms->Form_Main->BtnKassa, Qt::LeftButton);
 }
 
 qint64 OrderFixture::generator(const QString& name, qint64 step) const
@@ -133,7 +133,7 @@ qint64 OrderFixture::generator(const QString& name, qint64 step) const
 QStringList OrderFixture::orderRows()
 {
     QStringList rows;
-    const LocalTable& table = Form_Main->TKassa;
+    const LocalTable& table = forms->Form_Main->TKassa;
     for (int i = 0; i < table.LiveRowCount(); ++i) {
         const LocalRow row = table.row(i);
         rows << QStringLiteral("%1 x %2").arg(row.asInteger(QStringLiteral("KOD"))).arg(row.asDouble(QStringLiteral("KOLVO")));

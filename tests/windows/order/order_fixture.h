@@ -28,7 +28,7 @@ protected:
     void startLoggedIn(const QString& login, const QString& password);
 
     // A touch on tile n of the screen in use: press and release on its name.
-    static void touch(int tile);
+    void touch(int tile);
     // Presses "Заказать" through the event loop, as a touch does, so that a
     // failure reaches the application's error handling; the due-date dialog
     // (as it opens) and the confirmation are answered OK, should they be asked.
@@ -46,9 +46,9 @@ protected:
     void addHold(const QString& head, const QString& condition = QStringLiteral("1 = 1"));
 
     // The tile controls of the screen in use.
-    static const TileControls& tileOf(int n) { return TForm_Main::screenInUse().tile(n); }
+    const TileControls& tileOf(int n) { return forms->Form_Main->screenInUse().tile(n); }
     // KOD x KOLVO of every order row.
-    static QStringList orderRows();
+    QStringList orderRows();
 
     // A Windows bitmap of the given size.
     static QByteArray bitmap(int width, int height);

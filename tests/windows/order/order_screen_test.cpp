@@ -34,14 +34,14 @@ TEST_F(OrderScreens, TilesLieWhereTheyWereDesigned)
         QRect panel;
     };
     const Case cases[] = {
-        {Form_Main, 1, 1, QRect(0, 0, 197, 67)},
-        {Form_Main, 24, 1, QRect(594, 340, 196, 67)},
-        {Form_Main, 25, 2, QRect(0, 0, 197, 67)},
-        {Form_Main, 216, 9, QRect(594, 340, 196, 67)},
-        {Form_P2, 1, 1, QRect(1, 0, 157, 47)},
-        {Form_P2, 45, 1, QRect(633, 376, 157, 47)},
-        {Form_P2, 46, 2, QRect(1, 0, 157, 47)},
-        {Form_P2, 405, 9, QRect(633, 376, 157, 47)},
+        {forms->Form_Main.get(), 1, 1, QRect(0, 0, 197, 67)},
+        {forms->Form_Main.get(), 24, 1, QRect(594, 340, 196, 67)},
+        {forms->Form_Main.get(), 25, 2, QRect(0, 0, 197, 67)},
+        {forms->Form_Main.get(), 216, 9, QRect(594, 340, 196, 67)},
+        {forms->Form_P2.get(), 1, 1, QRect(1, 0, 157, 47)},
+        {forms->Form_P2.get(), 45, 1, QRect(633, 376, 157, 47)},
+        {forms->Form_P2.get(), 46, 2, QRect(1, 0, 157, 47)},
+        {forms->Form_P2.get(), 405, 9, QRect(633, 376, 157, 47)},
     };
     for (const Case& c : cases) {
         const TileControls& tile = c.screen->tile(c.tile);
@@ -53,29 +53,29 @@ TEST_F(OrderScreens, TilesLieWhereTheyWereDesigned)
         EXPECT_EQ(tile.button->objectName(), QStringLiteral("Button%1").arg(c.tile));
         EXPECT_FALSE(tile.button->isVisibleTo(tile.panel));
     }
-    EXPECT_EQ(Form_Main->tileCount(), 216);
-    EXPECT_EQ(Form_P2->tileCount(), 405);
-    EXPECT_EQ(Form_P2->tile(1).image, nullptr);
+    EXPECT_EQ(forms->Form_Main->tileCount(), 216);
+    EXPECT_EQ(forms->Form_P2->tileCount(), 405);
+    EXPECT_EQ(forms->Form_P2->tile(1).image, nullptr);
 
-    const TileControls& t = Form_Main->tile(30);
+    const TileControls& t = forms->Form_Main->tile(30);
     EXPECT_EQ(t.image->geometry(), QRect(2, 6, 55, 55));
     EXPECT_EQ(t.memo->geometry(), QRect(61, 2, 133, 41));
     EXPECT_EQ(t.edit->geometry(), QRect(65, 42, 72, 21));
     EXPECT_EQ(t.button->geometry(), QRect(135, 43, 59, 21));
-    EXPECT_EQ(Form_P2->tile(30).memo->geometry(), QRect(2, 1, 149, 21));
-    EXPECT_EQ(Form_P2->tile(30).button->geometry(), QRect(112, 23, 40, 21));
+    EXPECT_EQ(forms->Form_P2->tile(30).memo->geometry(), QRect(2, 1, 149, 21));
+    EXPECT_EQ(forms->Form_P2->tile(30).button->geometry(), QRect(112, 23, 40, 21));
 
-    EXPECT_EQ(Form_Main->Panel999->geometry(), QRect(0, 0, 398, 90));
-    EXPECT_EQ(Form_Main->GridKassa->geometry(), QRect(400, 0, 400, 90));
-    EXPECT_EQ(Form_Main->PageControl1->geometry(), QRect(0, 90, 800, 447));
-    EXPECT_EQ(Form_P2->PageControl1->geometry(), QRect(0, 80, 800, 461));
-    EXPECT_EQ(Form_Main->Btn_Exit->geometry(), QRect(712, 537, 88, 43));
-    EXPECT_EQ(Form_P2->Btn_Print->geometry(), QRect(88, 541, 57, 39));
-    EXPECT_EQ(Form_Main->Btn_Kolvo->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(Form_Main->BtnMenu->toolTip(), QStringLiteral("Список товаров не вошедших на кнопки панелей"));
-    EXPECT_EQ(Form_Main->GridKassa->columnWidth(0), 208);
-    EXPECT_EQ(Form_Main->GridKassa->columnWidth(3), 66);
-    EXPECT_EQ(Form_P2->GridKassa->columnWidth(3), 65);
+    EXPECT_EQ(forms->Form_Main->Panel999->geometry(), QRect(0, 0, 398, 90));
+    EXPECT_EQ(forms->Form_Main->GridKassa->geometry(), QRect(400, 0, 400, 90));
+    EXPECT_EQ(forms->Form_Main->PageControl1->geometry(), QRect(0, 90, 800, 447));
+    EXPECT_EQ(forms->Form_P2->PageControl1->geometry(), QRect(0, 80, 800, 461));
+    EXPECT_EQ(forms->Form_Main->Btn_Exit->geometry(), QRect(712, 537, 88, 43));
+    EXPECT_EQ(forms->Form_P2->Btn_Print->geometry(), QRect(88, 541, 57, 39));
+    EXPECT_EQ(forms->Form_Main->Btn_Kolvo->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(forms->Form_Main->BtnMenu->toolTip(), QStringLiteral("Список товаров не вошедших на кнопки панелей"));
+    EXPECT_EQ(forms->Form_Main->GridKassa->columnWidth(0), 208);
+    EXPECT_EQ(forms->Form_Main->GridKassa->columnWidth(3), 66);
+    EXPECT_EQ(forms->Form_P2->GridKassa->columnWidth(3), 65);
 }
 
 TEST_F(OrderScreens, BothScreensScaleByTheMainWindowFactor)
@@ -83,12 +83,12 @@ TEST_F(OrderScreens, BothScreensScaleByTheMainWindowFactor)
     setScreen({1920, 1080});
     startProgramWithoutDatabase();
     // 1080 / 700.
-    EXPECT_EQ(Form_P2->size(), QSize(1234, 895));
-    EXPECT_EQ(Form_P2->Panel999->height(), 123);
-    EXPECT_EQ(Form_Main->tile(24).panel->geometry(), QRect(916, 525, 302, 103));
-    EXPECT_EQ(Form_Main->tile(24).memo->font().pixelSize(), 20);
-    EXPECT_EQ(Form_Main->GridKassa->columnWidth(0), 321);
-    EXPECT_EQ(Form_P2->GridKassa->columnWidth(3), 100);
+    EXPECT_EQ(forms->Form_P2->size(), QSize(1234, 895));
+    EXPECT_EQ(forms->Form_P2->Panel999->height(), 123);
+    EXPECT_EQ(forms->Form_Main->tile(24).panel->geometry(), QRect(916, 525, 302, 103));
+    EXPECT_EQ(forms->Form_Main->tile(24).memo->font().pixelSize(), 20);
+    EXPECT_EQ(forms->Form_Main->GridKassa->columnWidth(0), 321);
+    EXPECT_EQ(forms->Form_P2->GridKassa->columnWidth(3), 100);
 }
 
 TEST_F(OrderScreens, TilesBuiltWhileTheirScreenIsOnScreenShowWithIt)
@@ -96,22 +96,22 @@ TEST_F(OrderScreens, TilesBuiltWhileTheirScreenIsOnScreenShowWithIt)
     setScreen({1920, 1080});
     startProgramWithoutDatabase();
     // No loader has run, so no tile of this screen has been asked for yet.
-    Form_P2->show();
-    const TileControls& tile = Form_P2->tile(1);
+    forms->Form_P2->show();
+    const TileControls& tile = forms->Form_P2->tile(1);
     EXPECT_TRUE(tile.panel->isVisible());
     EXPECT_TRUE(tile.memo->isVisible());
     EXPECT_FALSE(tile.button->isVisible());
     EXPECT_EQ(tile.panel->geometry(), QRect(2, 0, 242, 73));
-    EXPECT_FALSE(Form_P2->tile(46).panel->isVisible()) << "page 2 is not the current page";
-    Form_P2->hide();
+    EXPECT_FALSE(forms->Form_P2->tile(46).panel->isVisible()) << "page 2 is not the current page";
+    forms->Form_P2->hide();
 }
 
 TEST_F(OrderScreens, BothGridsShowTheSameRows)
 {
     startProgramWithoutDatabase();
-    EXPECT_EQ(Form_Main->GridKassa->model(), &Form_Main->DSKassa);
-    EXPECT_EQ(Form_P2->GridKassa->model(), &Form_Main->DSKassa);
-    EXPECT_FALSE(Form_Main->GridKassa->horizontalHeader()->isVisible());
+    EXPECT_EQ(forms->Form_Main->GridKassa->model(), &forms->Form_Main->DSKassa);
+    EXPECT_EQ(forms->Form_P2->GridKassa->model(), &forms->Form_Main->DSKassa);
+    EXPECT_FALSE(forms->Form_Main->GridKassa->horizontalHeader()->isVisible());
 }
 
 TEST(PriceText, RoundsTheExactProductHalvesToEven)

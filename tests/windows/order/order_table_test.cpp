@@ -49,21 +49,21 @@ protected:
     void showThreeRowOrder()
     {
         startWithTiles(true);
-        Form_Main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Main));
+        forms->Form_Main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(forms->Form_Main.get()));
         for (const int n : {30, 31, 32})
             touch(tileOf(n).memo);
         QCoreApplication::processEvents();
     }
-    static QString total() { return TForm_Main::screenInUse().Panel999->text(); }
-    static QColor totalColour() { return TForm_Main::screenInUse().Panel999->palette().color(QPalette::Window); }
+    QString total() { return forms->Form_Main->screenInUse().Panel999->text(); }
+    QColor totalColour() { return forms->Form_Main->screenInUse().Panel999->palette().color(QPalette::Window); }
 
     struct Place {
         QPoint image, memo, edit, button;
         QFrame::Shadow bevel;
         bool operator==(const Place&) const = default;
     };
-    static Place placeOf(int n)
+    Place placeOf(int n)
     {
         const TileControls& t = tileOf(n);
         return {t.image ? t.image->pos() : QPoint(), t.memo->pos(), t.edit->pos(), t.button->pos(), t.panel->frameShadow()};
@@ -105,11 +105,11 @@ TEST_F(OrderTable, PressShiftsTheTileAndOrdersAPortionReleaseRestoresIt)
 
     // The second press of a double tap is a press of its own: sent through
     // the window, as the windowing system delivers it.
-    Form_Main->show();
-    Form_Main->PageControl1->setCurrentIndex(1); // tile 31 lies on page 2
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Main));
+    forms->Form_Main->show();
+    forms->Form_Main->PageControl1->setCurrentIndex(1); // tile 31 lies on page 2
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(forms->Form_Main.get()));
     QWidget* memo = tileOf(31).memo;
-    QTest::mouseDClick(Form_Main->windowHandle(), Qt::LeftButton, {}, memo->mapTo(Form_Main, memo->rect().center()));
+    QTest::mouseDClick(forms->Form_Main->windowHandle(), Qt::LeftButton, {}, memo->mapTo(forms->Form_Main.get(), memo->rect().center()));
     EXPECT_EQ(orderRows(), QStringList({"101 x 4", "102 x 2"}));
     EXPECT_EQ(placeOf(31).bevel, QFrame::Raised);
 }
@@ -149,19 +149,19 @@ TEST_F(OrderTable, QuantityButtonTakesPortionsAway)
 
     // Fractional quantities: 2.5 goes to 1.5, 0.5 goes away.
     touch(tileOf(30).memo);
-    Form_Main->TKassa.edit();
-    Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 2.5);
-    Form_Main->TKassa.post();
+    forms->Form_Main->TKassa.edit();
+    forms->Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 2.5);
+    forms->Form_Main->TKassa.post();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), QStringLiteral("1,5"));
-    Form_Main->TKassa.edit();
-    Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 0.5);
-    Form_Main->TKassa.post();
+    forms->Form_Main->TKassa.edit();
+    forms->Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 0.5);
+    forms->Form_Main->TKassa.post();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(orderRows().isEmpty());
 
     // Taking away a dish that has no row adds it once.
-    Form_Main->AddTileDish(31, tileOf(31).button, -1);
+    forms->Form_Main->AddTileDish(31, tileOf(31).button, -1);
     EXPECT_EQ(orderRows(), QStringList {"102 x 1"});
 }
 
@@ -183,7 +183,7 @@ TEST_F(OrderTable, AnotherPortionRepaintsOnlyItsRowOfTheGrid)
 {
     ASSERT_NO_FATAL_FAILURE(showThreeRowOrder());
 
-    OrderGrid* grid = Form_Main->GridKassa;
+    OrderGrid* grid = forms->Form_Main->GridKassa;
     PaintRegions paints;
     grid->viewport()->installEventFilter(&paints);
     touch(tileOf(31).memo);
@@ -216,12 +216,12 @@ static QList<int> markedRows(QHeaderView& indicator)
 TEST_F(OrderTable, TheIndicatorMovesWithTheCurrentRowRepaintingBothRows)
 {
     ASSERT_NO_FATAL_FAILURE(showThreeRowOrder());
-    QHeaderView& indicator = *Form_Main->GridKassa->verticalHeader();
+    QHeaderView& indicator = *forms->Form_Main->GridKassa->verticalHeader();
     EXPECT_EQ(markedRows(indicator), QList<int> {2});
 
     PaintRegions paints;
     indicator.viewport()->installEventFilter(&paints);
-    QTest::mouseClick(Form_Main->Btn_Up, Qt::LeftButton);
+    QTest::mouseClick(forms->Form_Main->Btn_Up, Qt::LeftButton);
     QCoreApplication::processEvents();
     indicator.viewport()->removeEventFilter(&paints);
 
@@ -239,7 +239,7 @@ TEST_F(OrderTable, PricesAreHeldToFourDecimals)
     startWithTiles(true);
     touch(tileOf(32).memo);
     touch(tileOf(32).memo);
-    EXPECT_EQ(Form_Main->TKassa.asDouble(QStringLiteral("CENA")), 1.2346);
+    EXPECT_EQ(forms->Form_Main->TKassa.asDouble(QStringLiteral("CENA")), 1.2346);
     EXPECT_EQ(total(), QStringLiteral("2,47"));
 }
 
@@ -249,34 +249,34 @@ TEST_F(OrderTable, DownAndUpStopAtTheEnds)
     touch(tileOf(30).memo);
     touch(tileOf(31).memo);
     touch(tileOf(32).memo);
-    LocalTable& table = Form_Main->TKassa;
+    LocalTable& table = forms->Form_Main->TKassa;
     EXPECT_EQ(table.currentRow(), 2);
-    Form_Main->Btn_Down->click();
+    forms->Form_Main->Btn_Down->click();
     EXPECT_EQ(table.currentRow(), 2);
-    Form_Main->Btn_Up->click();
-    Form_Main->Btn_Up->click();
+    forms->Form_Main->Btn_Up->click();
+    forms->Form_Main->Btn_Up->click();
     EXPECT_EQ(table.currentRow(), 0);
-    Form_Main->Btn_Up->click();
+    forms->Form_Main->Btn_Up->click();
     EXPECT_EQ(table.currentRow(), 0);
-    EXPECT_EQ(Form_Main->DSKassa.currentRow(), 0);
+    EXPECT_EQ(forms->Form_Main->DSKassa.currentRow(), 0);
     // Rows added and removed keep the grid's column widths.
-    EXPECT_EQ(Form_Main->GridKassa->columnWidth(0), 208);
-    EXPECT_EQ(Form_P2->GridKassa->columnWidth(3), 65);
-    Form_Main->Btn_Down->click();
+    EXPECT_EQ(forms->Form_Main->GridKassa->columnWidth(0), 208);
+    EXPECT_EQ(forms->Form_P2->GridKassa->columnWidth(3), 65);
+    forms->Form_Main->Btn_Down->click();
     EXPECT_EQ(table.currentRow(), 1);
 }
 
 TEST_F(OrderTable, ResetEmptiesTheOrderAndTheNote)
 {
     startWithTiles(true);
-    Form_Info->Memo1->setPlainText(QStringLiteral("к 12:00"));
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("к 12:00"));
     touch(tileOf(30).memo);
     touch(tileOf(31).memo);
-    Form_Main->BtnCancel->click();
+    forms->Form_Main->BtnCancel->click();
     EXPECT_TRUE(orderRows().isEmpty());
     EXPECT_FALSE(OrderOpen);
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QString());
-    for (OrderScreenControls* screen : {static_cast<OrderScreenControls*>(Form_Main), static_cast<OrderScreenControls*>(Form_P2)}) {
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QString());
+    for (OrderScreenControls* screen : {static_cast<OrderScreenControls*>(forms->Form_Main.get()), static_cast<OrderScreenControls*>(forms->Form_P2.get())}) {
         EXPECT_EQ(screen->Panel999->text(), QString());
         EXPECT_EQ(screen->Panel999->palette().color(QPalette::Window), buttonFaceColour());
         EXPECT_EQ(screen->GridKassa->palette().color(QPalette::Base), buttonFaceColour());
@@ -295,23 +295,23 @@ TEST_F(OrderTable, FortyFiveTileScreenWorksTheSameThroughFormMain)
     startWithTiles(false);
     ASSERT_TRUE(UseFormP2);
     const Place before = placeOf(400);
-    press(Form_P2->tile(400).panel);
+    press(forms->Form_P2->tile(400).panel);
     EXPECT_EQ(placeOf(400).memo, before.memo + QPoint(2, 2));
     EXPECT_EQ(placeOf(400).bevel, QFrame::Sunken);
-    release(Form_P2->tile(400).panel);
+    release(forms->Form_P2->tile(400).panel);
     EXPECT_EQ(placeOf(400), before);
     EXPECT_EQ(orderRows(), QStringList {"102 x 1"});
-    EXPECT_EQ(Form_P2->tile(400).button->text(), QStringLiteral("1"));
-    EXPECT_EQ(Form_P2->Panel999->text(), QStringLiteral("25,00"));
-    EXPECT_EQ(Form_Main->Panel999->text(), QString());
+    EXPECT_EQ(forms->Form_P2->tile(400).button->text(), QStringLiteral("1"));
+    EXPECT_EQ(forms->Form_P2->Panel999->text(), QStringLiteral("25,00"));
+    EXPECT_EQ(forms->Form_Main->Panel999->text(), QString());
 
-    QTest::mouseClick(Form_P2->tile(400).button, Qt::LeftButton);
+    QTest::mouseClick(forms->Form_P2->tile(400).button, Qt::LeftButton);
     EXPECT_TRUE(orderRows().isEmpty());
-    touch(Form_P2->tile(30).edit);
-    Form_P2->BtnCancel->click();
+    touch(forms->Form_P2->tile(30).edit);
+    forms->Form_P2->BtnCancel->click();
     EXPECT_FALSE(OrderOpen);
     EXPECT_TRUE(orderRows().isEmpty());
-    EXPECT_FALSE(Form_P2->tile(30).button->isVisibleTo(Form_P2->tile(30).panel));
+    EXPECT_FALSE(forms->Form_P2->tile(30).button->isVisibleTo(forms->Form_P2->tile(30).panel));
 }
 
 TEST_F(OrderTable, TotalUsesTheLocaleDecimalSeparator)

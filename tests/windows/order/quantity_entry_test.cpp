@@ -65,7 +65,7 @@ protected:
         });
     }
 
-    static QString totals() { return Form_Main->Panel999->text() + QStringLiteral(" / ") + Form_P2->Panel999->text(); }
+    QString totals() { return forms->Form_Main->Panel999->text() + QStringLiteral(" / ") + forms->Form_P2->Panel999->text(); }
     int keypadShowings() const
     {
         int count = 0;
@@ -95,7 +95,7 @@ TEST_F(QuantityEntry, KeysLieAtTheirPlacesAndTheDialogScales)
         {"BitBtn12", {180, 40, 53, 185}, {}},
     };
     for (const Case& c : cases) {
-        auto* control = Form_Klava->findChild<QWidget*>(QLatin1String(c.name));
+        auto* control = forms->Form_Klava->findChild<QWidget*>(QLatin1String(c.name));
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(control->geometry(), c.place) << c.name;
         EXPECT_EQ(control->font().family(), QStringLiteral("Arial")) << c.name;
@@ -105,24 +105,24 @@ TEST_F(QuantityEntry, KeysLieAtTheirPlacesAndTheDialogScales)
             EXPECT_EQ(key->text(), c.caption) << c.name;
         }
     }
-    EXPECT_EQ(Form_Klava->size(), QSize(233, 225));
+    EXPECT_EQ(forms->Form_Klava->size(), QSize(233, 225));
     // No caption: blank rather than empty, which window systems fill with the program's name.
-    Form_Klava->show();
-    EXPECT_EQ(Form_Klava->windowHandle()->title(), QStringLiteral(" "));
-    Form_Klava->hide();
-    EXPECT_TRUE(Form_Klava->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(Form_Klava->BitBtn12->icon().isNull());
-    EXPECT_FALSE(Form_Klava->BitBtn13->icon().isNull());
-    EXPECT_TRUE(Form_Klava->Edit1->isReadOnly());
-    EXPECT_EQ(Form_Klava->Edit1->focusPolicy(), Qt::NoFocus);
+    forms->Form_Klava->show();
+    EXPECT_EQ(forms->Form_Klava->windowHandle()->title(), QStringLiteral(" "));
+    forms->Form_Klava->hide();
+    EXPECT_TRUE(forms->Form_Klava->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(forms->Form_Klava->BitBtn12->icon().isNull());
+    EXPECT_FALSE(forms->Form_Klava->BitBtn13->icon().isNull());
+    EXPECT_TRUE(forms->Form_Klava->Edit1->isReadOnly());
+    EXPECT_EQ(forms->Form_Klava->Edit1->focusPolicy(), Qt::NoFocus);
 
     // Dialogs are scaled by width / 800 on a 4:3 screen.
     forms.reset();
     setScreen({1600, 1200});
     start();
-    EXPECT_EQ(Form_Klava->size(), QSize(466, 450));
-    EXPECT_EQ(Form_Klava->BitBtn12->geometry(), QRect(360, 80, 106, 370));
-    EXPECT_EQ(Form_Klava->BitBtn12->font().pixelSize(), 64);
+    EXPECT_EQ(forms->Form_Klava->size(), QSize(466, 450));
+    EXPECT_EQ(forms->Form_Klava->BitBtn12->geometry(), QRect(360, 80, 106, 370));
+    EXPECT_EQ(forms->Form_Klava->BitBtn12->font().pixelSize(), 64);
 }
 
 TEST_F(QuantityEntry, TypedQuantitySetsTheCurrentRow)
@@ -153,10 +153,10 @@ TEST_F(QuantityEntry, TypedQuantitySetsTheCurrentRow)
     for (const Case& c : cases) {
         QString display;
         typeAndConfirm(c.keys, &display);
-        Form_Main->Btn_Kolvo->click();
+        forms->Form_Main->Btn_Kolvo->click();
         EXPECT_EQ(display, c.display) << c.keys.toStdString();
-        EXPECT_EQ(Form_Main->TKassa.asDouble(QStringLiteral("KOLVO")), c.quantity) << c.keys.toStdString();
-        EXPECT_EQ(Form_Main->TKassa.asInteger(QStringLiteral("KOD")), 101) << c.keys.toStdString();
+        EXPECT_EQ(forms->Form_Main->TKassa.asDouble(QStringLiteral("KOLVO")), c.quantity) << c.keys.toStdString();
+        EXPECT_EQ(forms->Form_Main->TKassa.asInteger(QStringLiteral("KOD")), 101) << c.keys.toStdString();
         EXPECT_EQ(button->text(), c.caption) << c.keys.toStdString();
         EXPECT_EQ(totals(), c.totals) << c.keys.toStdString();
     }
@@ -173,7 +173,7 @@ TEST_F(QuantityEntry, TypedQuantitySetsTheCurrentRow)
         EXPECT_EQ(keypad.focusWidget(), keypad.BitBtn12);
         return QDialog::Rejected;
     });
-    Form_Main->Btn_Kolvo->click();
+    forms->Form_Main->Btn_Kolvo->click();
 }
 
 TEST_F(QuantityEntry, ZeroRemovesTheCurrentRowAndHidesItsTileButton)
@@ -183,11 +183,11 @@ TEST_F(QuantityEntry, ZeroRemovesTheCurrentRowAndHidesItsTileButton)
     for (const QString& keys : {QString(), QStringLiteral(","), QStringLiteral("0,0"), QStringLiteral("0,00004")}) {
         touch(tileOf(30).memo);
         touch(tileOf(31).memo);
-        Form_Main->Btn_Up->click(); // Борщ is current, Чай follows it
+        forms->Form_Main->Btn_Up->click(); // Борщ is current, Чай follows it
         typeAndConfirm(keys);
-        Form_Main->Btn_Kolvo->click();
+        forms->Form_Main->Btn_Kolvo->click();
         EXPECT_EQ(orderRows(), QStringList {"102 x 1"}) << keys.toStdString();
-        EXPECT_EQ(Form_Main->TKassa.currentRow(), 0) << keys.toStdString();
+        EXPECT_EQ(forms->Form_Main->TKassa.currentRow(), 0) << keys.toStdString();
         EXPECT_EQ(tileOf(30).button->text(), QString()) << keys.toStdString();
         EXPECT_FALSE(tileOf(30).button->isVisibleTo(tileOf(30).panel)) << keys.toStdString();
         EXPECT_EQ(tileOf(31).button->text(), QStringLiteral("1")) << keys.toStdString();
@@ -198,23 +198,23 @@ TEST_F(QuantityEntry, ZeroRemovesTheCurrentRowAndHidesItsTileButton)
     // The last row removed: the order stays open, and the key no longer shows the keypad.
     touch(tileOf(30).memo);
     typeAndConfirm(QString());
-    Form_Main->Btn_Kolvo->click();
+    forms->Form_Main->Btn_Kolvo->click();
     EXPECT_TRUE(orderRows().isEmpty());
     EXPECT_TRUE(OrderOpen);
     EXPECT_EQ(totals(), QStringLiteral("0,00 / 0,00"));
     const int showings = keypadShowings();
-    Form_Main->Btn_Kolvo->click();
+    forms->Form_Main->Btn_Kolvo->click();
     EXPECT_EQ(keypadShowings(), showings);
 }
 
 TEST_F(QuantityEntry, NoOrderOpenShowsNoKeypad)
 {
     startWithTiles(true);
-    Form_Main->Btn_Kolvo->click();
+    forms->Form_Main->Btn_Kolvo->click();
     EXPECT_EQ(keypadShowings(), 0);
     touch(tileOf(30).memo);
-    Form_Main->BtnCancel->click();
-    Form_Main->Btn_Kolvo->click();
+    forms->Form_Main->BtnCancel->click();
+    forms->Form_Main->Btn_Kolvo->click();
     EXPECT_EQ(keypadShowings(), 0);
 }
 
@@ -229,10 +229,10 @@ TEST_F(QuantityEntry, CloseBoxChangesNothing)
             dialog.close();
             return dialog.result();
         });
-        Form_Main->Btn_Kolvo->click();
+        forms->Form_Main->Btn_Kolvo->click();
         EXPECT_EQ(orderRows(), QStringList {"101 x 2"});
         EXPECT_EQ(tileOf(30).button->text(), QStringLiteral("2"));
-        EXPECT_EQ(Form_Main->Panel999->text(), QStringLiteral("301,00"));
+        EXPECT_EQ(forms->Form_Main->Panel999->text(), QStringLiteral("301,00"));
     }
     EXPECT_EQ(keypadShowings(), 2);
 }
@@ -245,12 +245,12 @@ TEST_F(QuantityEntry, TooLargeQuantityIsRefusedAndChangesNothing)
                                QStringLiteral("1234567890123456789012345678901234567890,5")}) {
         ui.clear();
         typeAndConfirm(keys);
-        Form_Main->Btn_Kolvo->click();
+        forms->Form_Main->Btn_Kolvo->click();
         EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Слишком большое количество ! Количество должно быть меньше 100\u00A0000\u00A0000\u00A0000.")})
             << keys.toStdString();
         EXPECT_EQ(orderRows(), QStringList {"101 x 1"}) << keys.toStdString();
         EXPECT_EQ(tileOf(30).button->text(), QStringLiteral("1")) << keys.toStdString();
-        EXPECT_EQ(Form_Main->Panel999->text(), QStringLiteral("150,50")) << keys.toStdString();
+        EXPECT_EQ(forms->Form_Main->Panel999->text(), QStringLiteral("150,50")) << keys.toStdString();
     }
 }
 
@@ -258,24 +258,24 @@ TEST_F(QuantityEntry, FortyFiveTileScreenUsesItsOwnTileButtons)
 {
     startWithTiles(false);
     ASSERT_TRUE(UseFormP2);
-    touch(Form_P2->tile(400).panel); // Чай, which also lies on tile 31
+    touch(forms->Form_P2->tile(400).panel); // Чай, which also lies on tile 31
     typeAndConfirm(QStringLiteral("3"));
-    Form_P2->Btn_Kolvo->click();
+    forms->Form_P2->Btn_Kolvo->click();
     EXPECT_EQ(orderRows(), QStringList {"102 x 3"});
-    EXPECT_EQ(Form_P2->tile(31).button->text(), QStringLiteral("3"));
-    EXPECT_EQ(Form_P2->tile(400).button->text(), QStringLiteral("1"));
-    EXPECT_EQ(Form_Main->tile(31).button->text(), QString());
+    EXPECT_EQ(forms->Form_P2->tile(31).button->text(), QStringLiteral("3"));
+    EXPECT_EQ(forms->Form_P2->tile(400).button->text(), QStringLiteral("1"));
+    EXPECT_EQ(forms->Form_Main->tile(31).button->text(), QString());
     EXPECT_EQ(totals(), QStringLiteral("75,00 / 75,00"));
 
     // A dish without a tile has no button to update.
-    Form_Main->TKassa.append();
-    Form_Main->TKassa.setInteger(QStringLiteral("KOD"), 103);
-    Form_Main->TKassa.setDouble(QStringLiteral("CENA"), 4);
-    Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 1);
-    Form_Main->TKassa.post();
+    forms->Form_Main->TKassa.append();
+    forms->Form_Main->TKassa.setInteger(QStringLiteral("KOD"), 103);
+    forms->Form_Main->TKassa.setDouble(QStringLiteral("CENA"), 4);
+    forms->Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 1);
+    forms->Form_Main->TKassa.post();
     typeAndConfirm(QStringLiteral("6"));
-    Form_P2->Btn_Kolvo->click();
+    forms->Form_P2->Btn_Kolvo->click();
     EXPECT_EQ(orderRows(), QStringList({"102 x 3", "103 x 6"}));
-    EXPECT_EQ(Form_P2->tile(31).button->text(), QStringLiteral("3"));
+    EXPECT_EQ(forms->Form_P2->tile(31).button->text(), QStringLiteral("3"));
     EXPECT_EQ(totals(), QStringLiteral("99,00 / 99,00"));
 }

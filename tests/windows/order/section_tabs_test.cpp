@@ -41,7 +41,7 @@ protected:
         for (int k = 1; k <= 9; ++k)
             addSection(key.arg(k), SectionNames.at(k - 1));
         start();
-        OrderScreenControls& screen = c.fortyFiveTiles ? static_cast<OrderScreenControls&>(*Form_P2) : *Form_Main;
+        OrderScreenControls& screen = c.fortyFiveTiles ? static_cast<OrderScreenControls&>(*forms->Form_P2) : *forms->Form_Main;
         QWidget* window = screen.PageControl1->window();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));

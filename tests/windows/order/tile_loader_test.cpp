@@ -21,8 +21,8 @@ protected:
     QStringList menuCacheCodes() const
     {
         QStringList codes;
-        for (int i = 0; i < Form_Main->TMenu.LiveRowCount(); ++i)
-            codes << QString::number(Form_Main->TMenu.row(i).asInteger(QStringLiteral("KOD")));
+        for (int i = 0; i < forms->Form_Main->TMenu.LiveRowCount(); ++i)
+            codes << QString::number(forms->Form_Main->TMenu.row(i).asInteger(QStringLiteral("KOD")));
         return codes;
     }
 };
@@ -58,10 +58,10 @@ TEST_F(TileLoader, FillsTheTwentyFourTileScreen)
     ASSERT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
     ASSERT_FALSE(UseFormP2);
     const QColor buttonFace = buttonFaceColour();
-    EXPECT_EQ(Form_Main->TileKod[1], 101);
-    EXPECT_EQ(Form_Main->TileName[1], QStringLiteral("Борщ"));
-    EXPECT_EQ(Form_Main->TilePriceText[1], QStringLiteral("150р 50к"));
-    EXPECT_EQ(Form_Main->TilePrice[1], 150.5);
+    EXPECT_EQ(forms->Form_Main->TileKod[1], 101);
+    EXPECT_EQ(forms->Form_Main->TileName[1], QStringLiteral("Борщ"));
+    EXPECT_EQ(forms->Form_Main->TilePriceText[1], QStringLiteral("150р 50к"));
+    EXPECT_EQ(forms->Form_Main->TilePrice[1], 150.5);
 
     struct ColourCase {
         int tile;
@@ -72,37 +72,37 @@ TEST_F(TileLoader, FillsTheTwentyFourTileScreen)
         {30, QColor(0, 0, 255)}, // 16711680.5 rounds to even
     };
     for (const ColourCase& c : colours) {
-        const TileControls& t = Form_Main->tile(c.tile);
+        const TileControls& t = forms->Form_Main->tile(c.tile);
         EXPECT_EQ(background(t.panel), c.colour) << c.tile;
         EXPECT_EQ(background(t.memo), c.colour) << c.tile;
         EXPECT_EQ(background(t.edit), c.colour) << c.tile;
     }
 
     // A picture, and the text boxes beside it; no picture: the whole width.
-    const TileControls& withPicture = Form_Main->tile(1);
+    const TileControls& withPicture = forms->Form_Main->tile(1);
     EXPECT_TRUE(withPicture.image->isVisibleTo(withPicture.panel));
     EXPECT_EQ(withPicture.image->pixmap().size(), QSize(55, 55));
     EXPECT_EQ(withPicture.memo->geometry(), QRect(61, 2, 133, 41));
     EXPECT_EQ(withPicture.edit->x(), 61);
-    const TileControls& without = Form_Main->tile(2);
+    const TileControls& without = forms->Form_Main->tile(2);
     EXPECT_FALSE(without.image->isVisibleTo(without.panel));
     EXPECT_EQ(without.memo->geometry(), QRect(5, 2, 187, 41));
     EXPECT_EQ(without.edit->x(), 5);
     // An empty picture: shown, with nothing in it.
-    const TileControls& empty = Form_Main->tile(4);
+    const TileControls& empty = forms->Form_Main->tile(4);
     EXPECT_TRUE(empty.image->isVisibleTo(empty.panel));
     EXPECT_TRUE(empty.image->pixmap().isNull());
     // The same picture on two tiles is decoded once; another one on its own.
-    EXPECT_EQ(Form_Main->tile(8).image->pixmap().cacheKey(), withPicture.image->pixmap().cacheKey());
-    EXPECT_EQ(Form_Main->tile(7).image->pixmap().size(), QSize(40, 40));
+    EXPECT_EQ(forms->Form_Main->tile(8).image->pixmap().cacheKey(), withPicture.image->pixmap().cacheKey());
+    EXPECT_EQ(forms->Form_Main->tile(7).image->pixmap().size(), QSize(40, 40));
 
     // The closed shift's dish and the other layout's row leave their tiles empty.
-    EXPECT_EQ(Form_Main->TileKod[6], 0);
-    EXPECT_EQ(Form_Main->tile(6).memo->text(), QString());
-    EXPECT_EQ(background(Form_Main->tile(6).panel), buttonFace);
-    EXPECT_EQ(Form_Main->TileKod[9], 0);
-    EXPECT_EQ(Form_Main->TileKod[7], 106);
-    EXPECT_EQ(Form_Main->TileKod[8], 106);
+    EXPECT_EQ(forms->Form_Main->TileKod[6], 0);
+    EXPECT_EQ(forms->Form_Main->tile(6).memo->text(), QString());
+    EXPECT_EQ(background(forms->Form_Main->tile(6).panel), buttonFace);
+    EXPECT_EQ(forms->Form_Main->TileKod[9], 0);
+    EXPECT_EQ(forms->Form_Main->TileKod[7], 106);
+    EXPECT_EQ(forms->Form_Main->TileKod[8], 106);
 
     // Placed dishes leave the menu cache: 107 stays only through tile 30.
     EXPECT_TRUE(menuCacheCodes().isEmpty()) << menuCacheCodes().join(',').toStdString();
@@ -110,13 +110,13 @@ TEST_F(TileLoader, FillsTheTwentyFourTileScreen)
     QStringList tabs;
     QStringList buttons;
     for (int k = 1; k <= 9; ++k) {
-        tabs << Form_Main->PageControl1->tabText(k - 1);
-        buttons << Form_Spisok->SectionButton[k]->text();
+        tabs << forms->Form_Main->PageControl1->tabText(k - 1);
+        buttons << forms->Form_Spisok->SectionButton[k]->text();
     }
     const QStringList sections {"Первый", "Супы", "Раздел3", "Раздел4", "Раздел5", "Раздел6", "Раздел7", "Раздел8", "Раздел9"};
     EXPECT_EQ(tabs, sections);
     EXPECT_EQ(buttons, sections);
-    EXPECT_EQ(Form_Main->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(forms->Form_Main->PageControl1->currentIndex(), 0);
 }
 
 TEST_F(TileLoader, FillsTheFortyFiveTileScreen)
@@ -133,18 +133,18 @@ TEST_F(TileLoader, FillsTheFortyFiveTileScreen)
 
     ASSERT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
     ASSERT_TRUE(UseFormP2);
-    EXPECT_EQ(Form_Main->TileKod[400], 101);
-    EXPECT_EQ(Form_P2->tile(400).memo->text(), QStringLiteral("Борщ"));
-    EXPECT_EQ(Form_P2->tile(400).edit->text(), QStringLiteral("150р 50к"));
-    EXPECT_EQ(background(Form_P2->tile(400).panel), QColor(255, 0, 0));
-    EXPECT_EQ(Form_Main->TileKod[1], 0);
+    EXPECT_EQ(forms->Form_Main->TileKod[400], 101);
+    EXPECT_EQ(forms->Form_P2->tile(400).memo->text(), QStringLiteral("Борщ"));
+    EXPECT_EQ(forms->Form_P2->tile(400).edit->text(), QStringLiteral("150р 50к"));
+    EXPECT_EQ(background(forms->Form_P2->tile(400).panel), QColor(255, 0, 0));
+    EXPECT_EQ(forms->Form_Main->TileKod[1], 0);
     EXPECT_EQ(menuCacheCodes(), QStringList({"103", "102"})); // name order: Кофе, Чай
-    EXPECT_EQ(Form_P2->PageControl1->tabText(0), QStringLiteral("Первый"));
-    EXPECT_EQ(Form_P2->PageControl1->tabText(1), QStringLiteral("Раздел2"));
-    EXPECT_EQ(Form_P2->PageControl1->tabText(4), QStringLiteral("Напитки"));
-    EXPECT_EQ(Form_Spisok->SectionButton[5]->text(), QStringLiteral("Напитки"));
+    EXPECT_EQ(forms->Form_P2->PageControl1->tabText(0), QStringLiteral("Первый"));
+    EXPECT_EQ(forms->Form_P2->PageControl1->tabText(1), QStringLiteral("Раздел2"));
+    EXPECT_EQ(forms->Form_P2->PageControl1->tabText(4), QStringLiteral("Напитки"));
+    EXPECT_EQ(forms->Form_Spisok->SectionButton[5]->text(), QStringLiteral("Напитки"));
     // The 24-tile screen's tabs stay unnamed.
-    EXPECT_EQ(Form_Main->PageControl1->tabText(1), QString());
+    EXPECT_EQ(forms->Form_Main->PageControl1->tabText(1), QString());
 }
 
 TEST_F(TileLoader, APictureThatIsNotAWindowsBitmapEndsTheStart)

@@ -97,21 +97,21 @@ TEST_P(DueTime, ReachesTheOrderAsSet)
         // Keys go to the window a person works in.
         dialog.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        QTimeEdit& picker = *Form_Date->DateTimePicker2;
+        QTimeEdit& picker = *forms->Form_Date->DateTimePicker2;
         // A click at the left end puts the cursor into the hours.
         QTest::mouseClick(hours(picker), Qt::LeftButton, {}, hoursPoint(picker));
         meant = GetParam().work(picker);
-        QTest::mouseClick(Form_Date->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(forms->Form_Date->BitBtn1, Qt::LeftButton);
         return dialog.result();
     });
     ui.answerConfirmation(true);
-    QTest::mouseClick(Form_Main->BtnKassa, Qt::LeftButton);
+    QTest::mouseClick(forms->Form_Main->BtnKassa, Qt::LeftButton);
 
     ASSERT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     const QString written = select(QStringLiteral("SELECT TIME_OPEN FROM ZAKAZ"), {"TIME_OPEN"}).value(0);
     EXPECT_EQ(written.left(8), meant.toString(QStringLiteral("HH:mm:ss")));
     // What the person reads: the time, and no zone after it.
-    EXPECT_EQ(Form_Date->DateTimePicker2->text(), meant.toString(QStringLiteral("HH:mm:ss")));
+    EXPECT_EQ(forms->Form_Date->DateTimePicker2->text(), meant.toString(QStringLiteral("HH:mm:ss")));
 }
 
 INSTANTIATE_TEST_SUITE_P(, DueTime,

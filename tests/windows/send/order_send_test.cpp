@@ -76,10 +76,10 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
     // Answers the due-date dialog (OK with the given moment, or Cancel) and the confirmation.
     void answerSend(bool dateOk = true, bool confirm = true, QDateTime due = QDateTime(QDate(2027, 1, 15), QTime(13, 45, 30)))
     {
-        ui.answerModal([dateOk, due](QDialog& dialog) {
-            Form_Date->DateTimePicker1->setDate(due.date());
-            Form_Date->DateTimePicker2->setTime(due.time());
-            (dateOk ? Form_Date->BitBtn1 : Form_Date->BitBtn2)->click();
+        ui.answerModal([dateOk, due, this](QDialog& dialog) {
+            forms->Form_Date->DateTimePicker1->setDate(due.date());
+            forms->Form_Date->DateTimePicker2->setTime(due.time());
+            (dateOk ? forms->Form_Date->BitBtn1 : forms->Form_Date->BitBtn2)->click();
             return dialog.result();
         });
         if (dateOk)
@@ -99,15 +99,15 @@ TEST_F(OrderSend, WritesTheOrderAndItsLinesInOneTransaction)
     touch(1);
     touch(1);
     touch(3);
-    Form_Main->TKassa.edit();
-    Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 0.5);
-    Form_Main->TKassa.post();
-    Form_Main->ShowOrderTotal(TForm_Main::TotalOn::ScreenInUse);
-    Form_Info->Memo1->setPlainText(QStringLiteral("к 12:00\nбез лука"));
+    forms->Form_Main->TKassa.edit();
+    forms->Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 0.5);
+    forms->Form_Main->TKassa.post();
+    forms->Form_Main->ShowOrderTotal(TForm_Main::TotalOn::ScreenInUse);
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("к 12:00\nбез лука"));
     const qint64 before = keysDrawn();
 
     answerSend();
-    click(Form_Main->BtnKassa);
+    click(forms->Form_Main->BtnKassa);
 
     ASSERT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     ASSERT_EQ(ui.shown().size(), 2u);
@@ -132,11 +132,11 @@ TEST_F(OrderSend, WritesTheOrderAndItsLinesInOneTransaction)
     // The screen is ready for the next order.
     EXPECT_FALSE(OrderOpen);
     EXPECT_TRUE(orderRows().isEmpty());
-    EXPECT_EQ(Form_Main->Panel999->text(), QString());
-    EXPECT_EQ(Form_Main->Panel999->palette().color(QPalette::Window), buttonFaceColour());
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QString());
+    EXPECT_EQ(forms->Form_Main->Panel999->text(), QString());
+    EXPECT_EQ(forms->Form_Main->Panel999->palette().color(QPalette::Window), buttonFaceColour());
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QString());
     EXPECT_FALSE(tileOf(1).button->isVisibleTo(tileOf(1).panel));
-    EXPECT_FALSE(Form_Base->TransactionWrite.isActive());
+    EXPECT_FALSE(forms->Form_Base->TransactionWrite.isActive());
 }
 
 TEST_F(OrderSend, AnEmptyNoteIsAnEmptyString)
@@ -144,17 +144,17 @@ TEST_F(OrderSend, AnEmptyNoteIsAnEmptyString)
     startLoggedIn();
     touch(2);
     answerSend();
-    click(Form_Main->BtnKassa);
+    click(forms->Form_Main->BtnKassa);
     EXPECT_EQ(select(QStringLiteral("SELECT MY_INFO, SUMMA FROM ZAKAZ"), {"MY_INFO", "SUMMA"}), QStringList {"|25"});
 }
 
 TEST_F(OrderSend, NothingHappensWithoutAnOrder)
 {
     startLoggedIn();
-    click(Form_Main->BtnKassa);
+    click(forms->Form_Main->BtnKassa);
     touch(2);
     QTest::mouseClick(tileOf(2).button, Qt::LeftButton); // the order is open but has no row
-    click(Form_Main->BtnKassa);
+    click(forms->Form_Main->BtnKassa);
     EXPECT_TRUE(ui.shown().empty());
     EXPECT_TRUE(orders().isEmpty());
 }
@@ -163,16 +163,16 @@ TEST_F(OrderSend, CancelInEitherDialogWritesNothing)
 {
     startLoggedIn();
     touch(1);
-    Form_Info->Memo1->setPlainText(QStringLiteral("заметка"));
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("заметка"));
     for (const bool dateOk : {false, true}) {
         answerSend(dateOk, false);
-        click(Form_Main->BtnKassa);
+        click(forms->Form_Main->BtnKassa);
     }
     EXPECT_TRUE(orders().isEmpty());
     EXPECT_TRUE(OrderOpen);
     EXPECT_EQ(orderRows(), QStringList {"101 x 1"});
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("заметка"));
-    EXPECT_FALSE(Form_Base->TransactionWrite.isActive());
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("заметка"));
+    EXPECT_FALSE(forms->Form_Base->TransactionWrite.isActive());
 }
 
 TEST_F(OrderSend, DueDateDialogOpensAtTodayAndNow)
@@ -180,15 +180,15 @@ TEST_F(OrderSend, DueDateDialogOpensAtTodayAndNow)
     startLoggedIn();
     for (int send = 0; send < 2; ++send) {
         touch(1);
-        ui.answerModal([](QDialog& dialog) {
-            EXPECT_EQ(Form_Date->DateTimePicker1->date(), QDate::currentDate());
-            EXPECT_LE(std::abs(Form_Date->DateTimePicker2->time().secsTo(QTime::currentTime())), 60);
-            Form_Date->DateTimePicker1->setDate(QDate(2030, 5, 5));
-            Form_Date->BitBtn1->click();
+        ui.answerModal([this](QDialog& dialog) {
+            EXPECT_EQ(forms->Form_Date->DateTimePicker1->date(), QDate::currentDate());
+            EXPECT_LE(std::abs(forms->Form_Date->DateTimePicker2->time().secsTo(QTime::currentTime())), 60);
+            forms->Form_Date->DateTimePicker1->setDate(QDate(2030, 5, 5));
+            forms->Form_Date->BitBtn1->click();
             return dialog.result();
         });
         ui.answerConfirmation(true);
-        click(Form_Main->BtnKassa);
+        click(forms->Form_Main->BtnKassa);
     }
     EXPECT_EQ(select(QStringLiteral("SELECT DATE_OPEN FROM ZAKAZ"), {"DATE_OPEN"}), QStringList({"2030-05-05", "2030-05-05"}));
 }
@@ -199,7 +199,7 @@ TEST_F(OrderSend, AClosedShiftEndsTheProgramWithNothingWritten)
     touch(1);
     database.run(QStringLiteral("UPDATE SMENA SET STATUS = 10"));
     answerSend();
-    click(Form_Main->BtnKassa);
+    click(forms->Form_Main->BtnKassa);
     EXPECT_EQ(ui.messages().value(0).left(30), QStringLiteral("Оператор закрыл на сервере сме"));
     EXPECT_TRUE(programEndRequested());
     EXPECT_TRUE(orders().isEmpty());
@@ -212,17 +212,17 @@ TEST_F(OrderSend, AFailedLineCommitsNothingAndTheRetryWritesTheWholeOrderOnce)
     touch(2);
     touch(1);
     touch(3);
-    Form_Info->Memo1->setPlainText(QStringLiteral("заметка"));
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("заметка"));
     select(QStringLiteral("SELECT GEN_ID(FAIL_GEN, 1) AS G FROM RDB$DATABASE"), {"G"});
     const qint64 before = keysDrawn();
     answerSend();
-    click(Form_Main->BtnKassa); // the error reaches the application's handler
+    click(forms->Form_Main->BtnKassa); // the error reaches the application's handler
 
     ASSERT_EQ(ui.errors().size(), 1);
     EXPECT_TRUE(ui.errors()[0].contains(QStringLiteral("Строка заказа не найдена"))) << ui.errors()[0].toStdString();
     // The partial writes are rolled back at once: no other connection sees
     // them, and another terminal can write the order tables straight away.
-    EXPECT_FALSE(Form_Base->TransactionWrite.isActive());
+    EXPECT_FALSE(forms->Form_Base->TransactionWrite.isActive());
     EXPECT_TRUE(orders().isEmpty());
     {
         Database otherTerminal;
@@ -237,13 +237,13 @@ TEST_F(OrderSend, AFailedLineCommitsNothingAndTheRetryWritesTheWholeOrderOnce)
     }
     EXPECT_TRUE(OrderOpen);
     EXPECT_EQ(orderRows(), QStringList({"102 x 1", "101 x 1", "103 x 1"}));
-    EXPECT_EQ(Form_Main->Panel999->text(), QStringLiteral("177,00"));
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("заметка"));
+    EXPECT_EQ(forms->Form_Main->Panel999->text(), QStringLiteral("177,00"));
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("заметка"));
 
     select(QStringLiteral("SELECT GEN_ID(FAIL_GEN, -1) AS G FROM RDB$DATABASE"), {"G"});
     ui.clear();
     answerSend();
-    click(Form_Main->BtnKassa);
+    click(forms->Form_Main->BtnKassa);
     ASSERT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     const qint64 order = before + 4; // three keys went to the failed attempt
     EXPECT_EQ(orders(), QStringList {QString::number(order)});
@@ -256,14 +256,14 @@ TEST_F(OrderSend, TextTheDatabaseCannotHoldIsRefusedAndKept)
 {
     startLoggedIn();
     touch(1);
-    Form_Info->Memo1->setPlainText(QStringLiteral("без сахара \U0001F600"));
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("без сахара \U0001F600"));
     const qint64 before = keysDrawn();
     answerSend();
-    click(Form_Main->BtnKassa);
+    click(forms->Form_Main->BtnKassa);
     ASSERT_EQ(ui.errors().size(), 1);
     EXPECT_EQ(ui.errors()[0], QStringLiteral("Поле «Информация о заказе»: символ «\U0001F600» нельзя сохранить в кодировке 1251. "
                                              "Уберите его и повторите."));
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("без сахара \U0001F600"));
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("без сахара \U0001F600"));
     EXPECT_EQ(orderRows(), QStringList {"101 x 1"});
     EXPECT_EQ(keysDrawn(), before);
     EXPECT_TRUE(orders().isEmpty());
@@ -276,11 +276,11 @@ TEST_F(OrderSend, AnAttachmentLostWhileIdleIsMadeAgainWithinThePress)
     // The server shuts the terminal's attachment down while the due-date dialog is open.
     ui.answerModal([this](QDialog& dialog) {
         database.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
-        Form_Date->BitBtn1->click();
+        forms->Form_Date->BitBtn1->click();
         return dialog.result();
     });
     ui.answerConfirmation(true);
-    click(Form_Main->BtnKassa);
+    click(forms->Form_Main->BtnKassa);
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     EXPECT_FALSE(programEndRequested());
     EXPECT_FALSE(OrderOpen);
@@ -295,28 +295,28 @@ TEST_F(OrderSend, TheFortyFiveTileScreenSendsWithItsOwnTotal)
     touch(1);
     touch(2);
     answerSend();
-    click(Form_P2->BtnKassa);
+    click(forms->Form_P2->BtnKassa);
     ASSERT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     EXPECT_EQ(ui.shown()[1].text, QStringLiteral("Вы действительно собираетесь отправить заказ на сумму 175,50 ?"));
     EXPECT_EQ(select(QStringLiteral("SELECT SUMMA FROM ZAKAZ"), {"SUMMA"}), QStringList {"175.5"});
-    EXPECT_EQ(Form_P2->Panel999->text(), QString());
+    EXPECT_EQ(forms->Form_P2->Panel999->text(), QString());
 }
 
 TEST_F(OrderSend, NoteDialogCancelEmptiesTheNote)
 {
     startLoggedIn();
-    Form_Info->Memo1->setPlainText(QStringLiteral("старая"));
-    ui.answerModal([](QDialog& dialog) {
-        Form_Info->Memo1->setPlainText(QStringLiteral("новая"));
-        Form_Info->BitBtn1->click();
+    forms->Form_Info->Memo1->setPlainText(QStringLiteral("старая"));
+    ui.answerModal([this](QDialog& dialog) {
+        forms->Form_Info->Memo1->setPlainText(QStringLiteral("новая"));
+        forms->Form_Info->BitBtn1->click();
         return dialog.result();
     });
-    Form_Main->BtnInfo->click();
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QStringLiteral("новая"));
-    ui.answerModal([](QDialog& dialog) {
-        Form_Info->BitBtn2->click();
+    forms->Form_Main->BtnInfo->click();
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("новая"));
+    ui.answerModal([this](QDialog& dialog) {
+        forms->Form_Info->BitBtn2->click();
         return dialog.result();
     });
-    Form_P2->BtnInfo->click();
-    EXPECT_EQ(Form_Info->Memo1->toPlainText(), QString());
+    forms->Form_P2->BtnInfo->click();
+    EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QString());
 }

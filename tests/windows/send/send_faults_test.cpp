@@ -79,32 +79,32 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         }
     }
 
-    static void compose(const QString& note)
+    void compose(const QString& note)
     {
         touch(2);
         touch(1);
         touch(1);
         touch(3);
-        Form_Info->Memo1->setPlainText(note);
+        forms->Form_Info->Memo1->setPlainText(note);
     }
 
     // The order as composed, still on screen and open.
-    static void expectOrderKept(const QString& note)
+    void expectOrderKept(const QString& note)
     {
         EXPECT_FALSE(programEndRequested());
         EXPECT_TRUE(OrderOpen);
         EXPECT_EQ(orderRows(), Composed);
-        EXPECT_EQ(Form_Main->Panel999->text(), QStringLiteral("327,50"));
-        EXPECT_EQ(Form_Info->Memo1->toPlainText(), note);
+        EXPECT_EQ(forms->Form_Main->Panel999->text(), QStringLiteral("327,50"));
+        EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), note);
     }
 
     // The screen after a send: empty and ready for the next order.
-    static void expectScreenCleared()
+    void expectScreenCleared()
     {
         EXPECT_FALSE(OrderOpen);
         EXPECT_TRUE(orderRows().isEmpty());
-        EXPECT_TRUE(Form_Main->Panel999->text().isEmpty());
-        EXPECT_TRUE(Form_Info->Memo1->toPlainText().isEmpty());
+        EXPECT_TRUE(forms->Form_Main->Panel999->text().isEmpty());
+        EXPECT_TRUE(forms->Form_Info->Memo1->toPlainText().isEmpty());
     }
 
     // How many orders carry the note; each must hold the composed lines,
@@ -144,10 +144,10 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
     // Answers the period dialog for today through its OK button.
     void answerPeriodForToday()
     {
-        ui.answerModal([](QDialog& dialog) {
-            Form_Period->DateTimePicker1->setDate(QDate::currentDate());
-            Form_Period->DateTimePicker2->setDate(QDate::currentDate());
-            QTest::mouseClick(Form_Period->BitBtn1, Qt::LeftButton);
+        ui.answerModal([this](QDialog& dialog) {
+            forms->Form_Period->DateTimePicker1->setDate(QDate::currentDate());
+            forms->Form_Period->DateTimePicker2->setDate(QDate::currentDate());
+            QTest::mouseClick(forms->Form_Period->BitBtn1, Qt::LeftButton);
             return dialog.result();
         });
     }
@@ -160,10 +160,10 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
         answerPeriodForToday();
         int rowsShown = -1;
         ui.answerModal([&](QDialog&) {
-            rowsShown = Form_Status->JvDBGrid1->model()->rowCount();
+            rowsShown = forms->Form_Status->JvDBGrid1->model()->rowCount();
             return int(QDialog::Rejected);
         });
-        QTest::mouseClick(Form_Main->Btn_Status, Qt::LeftButton);
+        QTest::mouseClick(forms->Form_Main->Btn_Status, Qt::LeftButton);
         return rowsShown;
     }
 
@@ -385,7 +385,7 @@ TEST_F(SendFaults, OrderTablesHeldElsewhereMakeTheSendGiveUpAndTheNextSendWrites
     EXPECT_LT(waited.elapsed(), 15000);
     EXPECT_EQ(ui.errors(), QStringList {BusyMessage});
     expectOrderKept(QStringLiteral("busy"));
-    EXPECT_FALSE(Form_Base->TransactionWrite.isActive());
+    EXPECT_FALSE(forms->Form_Base->TransactionWrite.isActive());
     EXPECT_EQ(copiesOf(QStringLiteral("busy")), 0);
 
     change.commit();
@@ -434,8 +434,8 @@ TEST_P(SendStalls, AStallAtAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTheNex
     startLoggedIn(QStringLiteral("anna"), QStringLiteral("1"));
     // Short bounds keep the sweep quick; the terminal's own are the other
     // stall tests' business.
-    Form_Base->MyDB.line().setAnswerLimit(std::chrono::seconds(2));
-    Form_Base->MyDB.setAttachLimit(std::chrono::seconds(2));
+    forms->Form_Base->MyDB.line().setAnswerLimit(std::chrono::seconds(2));
+    forms->Form_Base->MyDB.setAttachLimit(std::chrono::seconds(2));
     const bool forwarded = GetParam() == Stalled::Forwarded;
     int stalledSends = 0, foundWritten = 0;
     double longestWait = 0;
@@ -499,7 +499,7 @@ TEST_F(SendFaults, AStallDuringStatusEndsWithAMessageAndTheNextPressShowsTheOrde
     ui.clear();
     proxy.stall(true);
     answerPeriodForToday();
-    const double waited = secondsToMessage([&] { QTest::mouseClick(Form_Main->Btn_Status, Qt::LeftButton); });
+    const double waited = secondsToMessage([&] { QTest::mouseClick(forms->Form_Main->Btn_Status, Qt::LeftButton); });
     std::printf("Dead cable in \"Статус\": the message %.1f s after the period's OK\n", waited);
     EXPECT_EQ(ui.errors(), QStringList {QStringLiteral("Нет связи с сервером! Проверьте связь и повторите.")});
     EXPECT_GT(waited, 0);
@@ -516,13 +516,13 @@ TEST_F(SendFaults, AStallAtTheLoginEndsWithAMessageAndTheNextPressLogsIn)
     double waited = -1;
     QStringList afterStall;
     ui.answerModal([&](QDialog& dialog) {
-        Form_Vhod->ELogin->setText(QStringLiteral("anna"));
-        Form_Vhod->EPassword->setText(QStringLiteral("1"));
+        forms->Form_Vhod->ELogin->setText(QStringLiteral("anna"));
+        forms->Form_Vhod->EPassword->setText(QStringLiteral("1"));
         proxy.stall(true);
-        waited = secondsToMessage([] { QTest::mouseClick(Form_Vhod->BitBtn1, Qt::LeftButton); });
+        waited = secondsToMessage([this] { QTest::mouseClick(forms->Form_Vhod->BitBtn1, Qt::LeftButton); });
         afterStall = ui.messages();
         proxy.stall(false);
-        QTest::mouseClick(Form_Vhod->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(forms->Form_Vhod->BitBtn1, Qt::LeftButton);
         return dialog.result();
     });
     start();
@@ -531,7 +531,7 @@ TEST_F(SendFaults, AStallAtTheLoginEndsWithAMessageAndTheNextPressLogsIn)
     EXPECT_GT(waited, 0);
     EXPECT_LE(waited, 20);
     EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
-    EXPECT_TRUE(Form_Main->isVisible());
+    EXPECT_TRUE(forms->Form_Main->isVisible());
 }
 
 TEST_F(SendFaults, ASendWaitingOnAHeldOrderRowShowsTheWaitBannerUntilTheAnswer)

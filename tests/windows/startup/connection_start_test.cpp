@@ -51,7 +51,7 @@ protected:
     QStringList menuCache() const
     {
         QStringList rows;
-        LocalTable& menu = Form_Main->TMenu;
+        LocalTable& menu = forms->Form_Main->TMenu;
         for (int i = 0; i < menu.LiveRowCount(); ++i) {
             const LocalRow row = menu.row(i);
             rows << QStringLiteral("%1 %2 %3").arg(row.asInteger(QStringLiteral("KOD"))).arg(row.asText(QStringLiteral("NAME"))).arg(row.asDouble(QStringLiteral("CENA")));
@@ -117,11 +117,11 @@ TEST_F(ConnectionStart, MenuCacheStaffAndLayout)
     // In name order; the code of 2^32 + 1 read through its low 32 bits; the
     // dish on the menus of two open shifts twice; the closed shift's dish not at all.
     EXPECT_EQ(menuCache(), QStringList({"1 Борщ 150", "7 Чай 25.5", "7 Чай 25.5"}));
-    EXPECT_EQ(Form_Base->QPerson.recordCount(), 2);
-    EXPECT_EQ(Form_Base->QPerson.asString(QStringLiteral("LOGIN")), QStringLiteral("anna"));
+    EXPECT_EQ(forms->Form_Base->QPerson.recordCount(), 2);
+    EXPECT_EQ(forms->Form_Base->QPerson.asString(QStringLiteral("LOGIN")), QStringLiteral("anna"));
     EXPECT_TRUE(UseFormP2);
-    EXPECT_TRUE(Form_Base->TransactionRead.isActive());
-    EXPECT_FALSE(Form_Base->TransactionWrite.isActive());
+    EXPECT_TRUE(forms->Form_Base->TransactionRead.isActive());
+    EXPECT_FALSE(forms->Form_Base->TransactionWrite.isActive());
 
     forms.reset();
     ui.clear();
@@ -135,7 +135,7 @@ TEST_F(ConnectionStart, NoOpenShiftStillReachesTheLogin)
     pointAtDatabase();
     startProgram();
     EXPECT_TRUE(ui.messages().isEmpty());
-    EXPECT_EQ(Form_Main->TMenu.LiveRowCount(), 0);
+    EXPECT_EQ(forms->Form_Main->TMenu.LiveRowCount(), 0);
     EXPECT_EQ(modals(), QStringList {QStringLiteral("Form_Vhod")});
 }
 
@@ -173,13 +173,13 @@ TEST_F(ConnectionStart, ConnectionParametersWithAndWithoutPasswordFile)
 {
     writeWholeFile(programFile(QStringLiteral("Net.txt")), "Local\r\n" + database.connectionString().toLocal8Bit() + "\r\n");
     startProgram();
-    EXPECT_EQ(Form_Base->MyDB.params(),
+    EXPECT_EQ(forms->Form_Base->MyDB.params(),
               QStringList({"user_name=SYSDBA", "password=diradivev", "lc_ctype=WIN1251"}));
 
     forms.reset();
     pointAt(database.connectionString(), QStringLiteral("Пароль"));
     startProgram();
-    EXPECT_EQ(Form_Base->MyDB.params(), QStringList({"user_name=SYSDBA", "password=Пароль", "lc_ctype=WIN1251"}));
+    EXPECT_EQ(forms->Form_Base->MyDB.params(), QStringList({"user_name=SYSDBA", "password=Пароль", "lc_ctype=WIN1251"}));
 }
 
 TEST_F(ConnectionStart, UnreadableSettingsEndTheProgramWithTheFileLayerMessage)

@@ -41,11 +41,11 @@ protected:
     void openShift() { database.run(QStringLiteral("INSERT INTO SMENA (KOD, KOD_MENU, STATUS) VALUES (10, 1, 0)")); }
 
     // Types into the login dialog and presses OK.
-    static void logIn(const QString& login, const QString& password)
+    void logIn(const QString& login, const QString& password)
     {
-        Form_Vhod->ELogin->setText(login);
-        Form_Vhod->EPassword->setText(password);
-        Form_Vhod->BitBtn1->click();
+        forms->Form_Vhod->ELogin->setText(login);
+        forms->Form_Vhod->EPassword->setText(password);
+        forms->Form_Vhod->BitBtn1->click();
     }
 
     // The login dialog is shown at the end of start-up; the test works in it
@@ -70,13 +70,13 @@ TEST_F(Login, SuccessfulLoginOnTheTwentyFourTileLayout)
     database.run(QStringLiteral("INSERT INTO MY_PARAM (KOD, NAME_PARAM) VALUES (1, 'ff2')"));
     int dialogResult = -1;
     startAndLogIn([&] {
-        EXPECT_EQ(Form_Vhod->focusWidget(), Form_Vhod->ELogin);
+        EXPECT_EQ(forms->Form_Vhod->focusWidget(), forms->Form_Vhod->ELogin);
         logIn(QStringLiteral("anna"), QStringLiteral("secret"));
-        dialogResult = Form_Vhod->result();
+        dialogResult = forms->Form_Vhod->result();
     });
     EXPECT_EQ(dialogResult, QDialog::Accepted);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
-    EXPECT_TRUE(Form_Main->isVisible());
+    EXPECT_TRUE(forms->Form_Main->isVisible());
     EXPECT_EQ(CurrentPersonKod, 5);
     EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Name.txt"))), "anna\r\n");
@@ -92,7 +92,7 @@ TEST_F(Login, SuccessfulLoginOnTheFortyFiveTileLayoutRunsItModally)
         return dialog.result();
     });
     ui.answerModal([&](QDialog& dialog) {
-        orderScreenShown = &dialog == Form_P2 && !Form_Vhod->isVisible() && !Form_Main->isVisible();
+        orderScreenShown = &dialog == forms->Form_P2.get() && !forms->Form_Vhod->isVisible() && !forms->Form_Main->isVisible();
         EXPECT_EQ(CurrentPersonKod, 6);
         dialog.close();
         return QDialog::Rejected;
@@ -125,8 +125,8 @@ TEST_F(Login, RefusalsKeepTheDialogOpenWithTheFocusOnTheField)
             ui.clear();
             logIn(c.login, c.password);
             EXPECT_EQ(ui.messages(), QStringList {c.message}) << c.login.toStdString() << "/" << c.password.toStdString();
-            EXPECT_EQ(Form_Vhod->focusWidget()->objectName(), c.focus) << c.login.toStdString();
-            EXPECT_EQ(Form_Vhod->result(), QDialog::Rejected);
+            EXPECT_EQ(forms->Form_Vhod->focusWidget()->objectName(), c.focus) << c.login.toStdString();
+            EXPECT_EQ(forms->Form_Vhod->result(), QDialog::Rejected);
         }
         ui.clear();
         logIn(QStringLiteral("twin"), QStringLiteral("first"));
@@ -139,19 +139,19 @@ TEST_F(Login, SpacesBelongToTheNameAndKeysAreReadThroughThirtyTwoBits)
 {
     openShift();
     database.run(QStringLiteral("INSERT INTO MY_PARAM (KOD, NAME_PARAM) VALUES (1, 'ff2')"));
-    startAndLogIn([] { logIn(QStringLiteral(" sp "), QStringLiteral("x")); });
+    startAndLogIn([this] { logIn(QStringLiteral(" sp "), QStringLiteral("x")); });
     EXPECT_EQ(CurrentPersonKod, 9);
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Name.txt"))), " sp \r\n");
 
     // The next start shows that name with the focus in the password field.
     forms.reset();
-    startAndLogIn([] { EXPECT_EQ(Form_Vhod->focusWidget(), Form_Vhod->EPassword); });
-    EXPECT_EQ(Form_Vhod->ELogin->text(), QStringLiteral(" sp "));
+    startAndLogIn([this] { EXPECT_EQ(forms->Form_Vhod->focusWidget(), forms->Form_Vhod->EPassword); });
+    EXPECT_EQ(forms->Form_Vhod->ELogin->text(), QStringLiteral(" sp "));
 }
 
 TEST_F(Login, NoOpenShiftEndsTheProgram)
 {
-    startAndLogIn([] { logIn(QStringLiteral("anna"), QStringLiteral("secret")); });
+    startAndLogIn([this] { logIn(QStringLiteral("anna"), QStringLiteral("secret")); });
     EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("На сервере не открыта смена ! Вход в программу невозможен !")});
     EXPECT_TRUE(programEndRequested());
     EXPECT_EQ(CurrentPersonKod, 0);
@@ -164,12 +164,12 @@ TEST_P(LoginShiftFailure, KeepsTheDialogOpenAndTheNextPressTriesAgain)
 {
     openShift();
     startAndLogIn([&] {
-        const QString shiftStatement = Form_Base->QSmena.sql();
-        Form_Base->QSmena.setSql({QString::fromLatin1(GetParam())});
+        const QString shiftStatement = forms->Form_Base->QSmena.sql();
+        forms->Form_Base->QSmena.setSql({QString::fromLatin1(GetParam())});
         logIn(QStringLiteral("anna"), QStringLiteral("secret"));
         EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Проверте настройки подключения к серверу !!!")});
-        EXPECT_EQ(Form_Vhod->result(), QDialog::Rejected);
-        Form_Base->QSmena.setSql({shiftStatement});
+        EXPECT_EQ(forms->Form_Vhod->result(), QDialog::Rejected);
+        forms->Form_Base->QSmena.setSql({shiftStatement});
         logIn(QStringLiteral("anna"), QStringLiteral("secret"));
     });
     EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
@@ -189,20 +189,20 @@ TEST_F(Login, NameTxtThatCannotBeWrittenKeepsTheDialogOpen)
     QDir(programDir()).mkdir(QStringLiteral("Name.txt"));
     startAndLogIn([&] {
         logIn(QStringLiteral("anna"), QStringLiteral("secret"));
-        EXPECT_EQ(Form_Vhod->result(), QDialog::Rejected);
+        EXPECT_EQ(forms->Form_Vhod->result(), QDialog::Rejected);
     });
     ASSERT_EQ(ui.errors().size(), 1);
     EXPECT_TRUE(ui.errors()[0].startsWith(QStringLiteral("I/O error 21"))) << ui.errors()[0].toStdString();
-    EXPECT_FALSE(Form_Main->isVisible());
+    EXPECT_FALSE(forms->Form_Main->isVisible());
 }
 
 TEST_F(Login, CancelEndsTheProgramAndSettingsOpenOverTheDialog)
 {
     openShift();
-    startAndLogIn([] {
-        EXPECT_FALSE(Form_Vhod->BitBtn4->icon().isNull());
-        Form_Vhod->BitBtn4->click();
-        Form_Vhod->BitBtn2->click();
+    startAndLogIn([this] {
+        EXPECT_FALSE(forms->Form_Vhod->BitBtn4->icon().isNull());
+        forms->Form_Vhod->BitBtn4->click();
+        forms->Form_Vhod->BitBtn2->click();
     });
     QStringList modals;
     for (const Shown& s : ui.shown())

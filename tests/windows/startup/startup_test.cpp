@@ -45,8 +45,8 @@ TEST_F(StartUp, CreatesEveryWindowOnceScaledToTheScreen)
     EXPECT_EQ(ui.shown()[1].text, QStringLiteral("Form_Net"));
     ui.clear();
 
-    const QWidget* windows[] = {Form_Main, Form_Vhod, Form_Net, Form_Util, Form_Wait, Form_Klava, Form_Spisok,
-                                Form_Date, Form_Info, Form_Period, Form_Status, Form_P2, Form_Base};
+    const QWidget* windows[] = {forms->Form_Main.get(), forms->Form_Vhod.get(), forms->Form_Net.get(), forms->Form_Util.get(), forms->Form_Wait.get(), forms->Form_Klava.get(), forms->Form_Spisok.get(),
+                                forms->Form_Date.get(), forms->Form_Info.get(), forms->Form_Period.get(), forms->Form_Status.get(), forms->Form_P2.get(), forms->Form_Base.get()};
     for (const QWidget* w : windows)
         ASSERT_NE(w, nullptr);
     EXPECT_TRUE(ScaleToScreen);
@@ -55,23 +55,23 @@ TEST_F(StartUp, CreatesEveryWindowOnceScaledToTheScreen)
     EXPECT_FALSE(UseFormP2);
 
     // 1024/900 for the order screens, 1024/800 for dialogs.
-    EXPECT_EQ(Form_Main->size(), QSize(910, 660));
-    EXPECT_EQ(Form_Main->pos(), QPoint(57, 0));
-    EXPECT_EQ(Form_Main->Panel999->height(), 102);
-    EXPECT_EQ(Form_P2->size(), QSize(910, 660));
-    EXPECT_EQ(Form_Vhod->size(), QSize(252, 232));
+    EXPECT_EQ(forms->Form_Main->size(), QSize(910, 660));
+    EXPECT_EQ(forms->Form_Main->pos(), QPoint(57, 0));
+    EXPECT_EQ(forms->Form_Main->Panel999->height(), 102);
+    EXPECT_EQ(forms->Form_P2->size(), QSize(910, 660));
+    EXPECT_EQ(forms->Form_Vhod->size(), QSize(252, 232));
 
-    EXPECT_EQ(Form_Main->windowTitle(), QStringLiteral("v1.1.7"));
-    EXPECT_EQ(Form_P2->windowTitle(), QStringLiteral("v1.1.7"));
-    EXPECT_EQ(Form_Vhod->windowTitle(), QStringLiteral("v1.1.7"));
-    EXPECT_EQ(Form_Net->windowTitle(), QStringLiteral("Настройка программы для работы в сети"));
+    EXPECT_EQ(forms->Form_Main->windowTitle(), QStringLiteral("v1.1.7"));
+    EXPECT_EQ(forms->Form_P2->windowTitle(), QStringLiteral("v1.1.7"));
+    EXPECT_EQ(forms->Form_Vhod->windowTitle(), QStringLiteral("v1.1.7"));
+    EXPECT_EQ(forms->Form_Net->windowTitle(), QStringLiteral("Настройка программы для работы в сети"));
     EXPECT_TRUE(fileExists(programFile(QStringLiteral("Net.txt"))));
     // Both local tables rewritten empty; the order and menu views open.
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Kassa.dbf"))).size(), 194);
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Menu.dbf"))).size(), 194);
-    EXPECT_TRUE(Form_Main->TKassa.isOpen());
-    EXPECT_TRUE(Form_Main->TMenu.isOpen());
-    EXPECT_FALSE(Form_Main->TCount.isOpen());
+    EXPECT_TRUE(forms->Form_Main->TKassa.isOpen());
+    EXPECT_TRUE(forms->Form_Main->TMenu.isOpen());
+    EXPECT_FALSE(forms->Form_Main->TCount.isOpen());
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
 }
 
@@ -80,16 +80,18 @@ TEST_F(StartUp, WideScreenScalesOrderScreensByHeight)
     setScreen({1920, 1080});
     startProgramWithoutDatabase();
     EXPECT_TRUE(WideScreen);
-    EXPECT_EQ(Form_Main->size(), QSize(1234, 895));
-    EXPECT_EQ(Form_Main->pos(), QPoint(343, 0));
-    EXPECT_EQ(Form_Vhod->size(), QSize(355, 326));
-    EXPECT_EQ(Form_Wait->size(), QSize(896, 43));
+    EXPECT_EQ(forms->Form_Main->size(), QSize(1234, 895));
+    EXPECT_EQ(forms->Form_Main->pos(), QPoint(343, 0));
+    EXPECT_EQ(forms->Form_Vhod->size(), QSize(355, 326));
+    EXPECT_EQ(forms->Form_Wait->size(), QSize(896, 43));
 }
 
 TEST_F(StartUp, MainWindowKeepsItsDesignedPlaceWhenTheWindowingSystemScaledIt)
 {
     setScreen({1920, 1080});
-    TForm_Main window;
+    // A main window of its own beside the program's, made before its creation step.
+    startProgramWithoutDatabase();
+    TForm_Main window(*forms);
     window.Panel999->resize(398, 113);
     window.FormCreate();
     EXPECT_FALSE(ScaleToScreen);
@@ -101,20 +103,20 @@ TEST_F(StartUp, DialogsAreCentredOnFirstShowAndKeepTheirPlace)
 {
     setScreen({1920, 1080});
     startProgramWithoutDatabase();
-    Form_Vhod->show();
-    EXPECT_EQ(Form_Vhod->pos(), QPoint((1920 - 355) / 2, (1080 - 326) / 2));
-    Form_Vhod->move(10, 20);
-    Form_Vhod->hide();
-    Form_Vhod->show();
-    EXPECT_EQ(Form_Vhod->pos(), QPoint(10, 20));
-    Form_Vhod->hide();
+    forms->Form_Vhod->show();
+    EXPECT_EQ(forms->Form_Vhod->pos(), QPoint((1920 - 355) / 2, (1080 - 326) / 2));
+    forms->Form_Vhod->move(10, 20);
+    forms->Form_Vhod->hide();
+    forms->Form_Vhod->show();
+    EXPECT_EQ(forms->Form_Vhod->pos(), QPoint(10, 20));
+    forms->Form_Vhod->hide();
 }
 
 TEST_F(StartUp, LastLoginNameIsReadFromNameTxt)
 {
     writeWholeFile(programFile(QStringLiteral("Name.txt")), "\xc8\xe2\xe0\xed\r\n");
     startProgramWithoutDatabase();
-    EXPECT_EQ(Form_Vhod->ELogin->text(), QStringLiteral("Иван"));
+    EXPECT_EQ(forms->Form_Vhod->ELogin->text(), QStringLiteral("Иван"));
 }
 
 TEST_F(StartUp, FailedCreationStepIsShownAndTheOtherWindowsAreStillCreated)
@@ -129,7 +131,7 @@ TEST_F(StartUp, FailedCreationStepIsShownAndTheOtherWindowsAreStillCreated)
         << ui.errors()[0].toStdString();
     EXPECT_TRUE(ui.errors()[1].startsWith(QStringLiteral("Файл не найден: ")) && ui.errors()[1].endsWith(QStringLiteral("Net.txt")))
         << ui.errors()[1].toStdString();
-    EXPECT_NE(Form_Base, nullptr);
+    EXPECT_NE(forms->Form_Base.get(), nullptr);
     EXPECT_TRUE(programEndRequested());
 }
 
@@ -154,7 +156,7 @@ TEST_F(StartUp, ExitButton)
         OrderOpen = c.orderOpen;
         if (c.confirmationShown)
             ui.answerConfirmation(c.confirm);
-        Form_Main->Btn_Exit->click();
+        forms->Form_Main->Btn_Exit->click();
         EXPECT_EQ(ui.messages(), c.messages);
         const bool confirmationShown = !ui.shown().empty() && ui.shown().back().kind == Shown::Kind::Confirmation;
         EXPECT_EQ(confirmationShown, c.confirmationShown);
@@ -175,15 +177,15 @@ TEST_F(StartUp, ExitButtonOfTheFortyFiveTileScreenUsesTheSameHandler)
 {
     startProgramWithoutDatabase();
     OrderOpen = true;
-    Form_P2->Btn_Exit->click();
+    forms->Form_P2->Btn_Exit->click();
     EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Сначала закройте или сбросте заказ !")});
 }
 
 TEST_F(StartUp, ClosingTheFortyFiveTileScreenEndsTheProgram)
 {
     startProgramWithoutDatabase();
-    Form_P2->show();
-    Form_P2->close();
+    forms->Form_P2->show();
+    forms->Form_P2->close();
     EXPECT_TRUE(programEndRequested());
     EXPECT_EQ(programExitStatus(), 1);
 }
@@ -230,7 +232,7 @@ TEST_F(StartUp, ExceptionReachingTheApplicationObjectIsShown)
 TEST_F(StartUp, ClosingTheMainWindowEndsEveryNestedModalLoop)
 {
     startProgramWithoutDatabase();
-    Form_Main->show();
+    forms->Form_Main->show();
     bool innerReturned = false;
     bool outerReturned = false;
     bool timedOut = false;
@@ -241,11 +243,11 @@ TEST_F(StartUp, ClosingTheMainWindowEndsEveryNestedModalLoop)
         QCoreApplication::exit(1);
     });
     safety.start(10000);
-    QTimer::singleShot(0, Form_Main, [&] {
+    QTimer::singleShot(0, forms->Form_Main.get(), [&] {
         QDialog outer;
         QTimer::singleShot(0, &outer, [&] {
             QDialog inner;
-            QTimer::singleShot(0, &inner, [] { Form_Main->close(); });
+            QTimer::singleShot(0, &inner, [this] { forms->Form_Main->close(); });
             inner.exec();
             innerReturned = true;
         });

@@ -32,15 +32,15 @@ protected:
 
     void open()
     {
-        Form_Net->hide();
-        Form_Net->show();
+        forms->Form_Net->hide();
+        forms->Form_Net->show();
     }
     void fillNetwork(const QStringList& parts, const QString& path)
     {
-        Form_Net->RadioGroup1Items[1]->click();
+        forms->Form_Net->RadioGroup1Items[1]->click();
         for (int i = 0; i < 4; ++i)
-            Form_Net->E_IP[i]->setText(parts.value(i));
-        Form_Net->E_Path->setText(path);
+            forms->Form_Net->E_IP[i]->setText(parts.value(i));
+        forms->Form_Net->E_Path->setText(path);
     }
     // A database file that exists, with a path long enough for local mode.
     QString existingDatabase()
@@ -57,20 +57,20 @@ TEST_F(ConnectionSettings, ShowsNetTxtAtEveryShowing)
 {
     setNetTxt("Net-IP\r\n192.168.0.10:c:\\base\\devazire.fdb\r\n");
     open();
-    EXPECT_EQ(Form_Net->modeIndex(), 1);
-    EXPECT_EQ(Form_Net->E_IP[0]->text(), QStringLiteral("192"));
-    EXPECT_EQ(Form_Net->E_IP[3]->text(), QStringLiteral("10"));
-    EXPECT_EQ(Form_Net->E_Path->text(), QStringLiteral("c:\\base\\devazire.fdb"));
-    EXPECT_TRUE(Form_Net->E_IP[0]->isEnabled());
+    EXPECT_EQ(forms->Form_Net->modeIndex(), 1);
+    EXPECT_EQ(forms->Form_Net->E_IP[0]->text(), QStringLiteral("192"));
+    EXPECT_EQ(forms->Form_Net->E_IP[3]->text(), QStringLiteral("10"));
+    EXPECT_EQ(forms->Form_Net->E_Path->text(), QStringLiteral("c:\\base\\devazire.fdb"));
+    EXPECT_TRUE(forms->Form_Net->E_IP[0]->isEnabled());
 
-    Form_Net->E_Path->setText(QStringLiteral("edited and abandoned"));
-    Form_Net->BtnCancel->click();
+    forms->Form_Net->E_Path->setText(QStringLiteral("edited and abandoned"));
+    forms->Form_Net->BtnCancel->click();
     setNetTxt("local\r\nlocalhost:/srv/devazire.fdb\r\n");
     open();
-    EXPECT_EQ(Form_Net->modeIndex(), 0);
-    EXPECT_EQ(Form_Net->E_Path->text(), QStringLiteral("/srv/devazire.fdb"));
-    EXPECT_FALSE(Form_Net->E_IP[0]->isEnabled());
-    EXPECT_EQ(Form_Net->E_IP[0]->palette().color(QPalette::Base), Form_Net->palette().color(QPalette::Button));
+    EXPECT_EQ(forms->Form_Net->modeIndex(), 0);
+    EXPECT_EQ(forms->Form_Net->E_Path->text(), QStringLiteral("/srv/devazire.fdb"));
+    EXPECT_FALSE(forms->Form_Net->E_IP[0]->isEnabled());
+    EXPECT_EQ(forms->Form_Net->E_IP[0]->palette().color(QPalette::Base), forms->Form_Net->palette().color(QPalette::Button));
 }
 
 TEST_F(ConnectionSettings, NetworkModeValidationsInTheirOrder)
@@ -105,10 +105,10 @@ TEST_F(ConnectionSettings, NetworkModeValidationsInTheirOrder)
     for (const Case& c : cases) {
         ui.clear();
         fillNetwork(c.parts, c.path);
-        Form_Net->BtnOK->click();
+        forms->Form_Net->BtnOK->click();
         EXPECT_EQ(ui.messages(), QStringList {c.message}) << c.parts.join('.').toStdString() << " " << c.path.toStdString();
-        ASSERT_NE(Form_Net->focusWidget(), nullptr);
-        EXPECT_EQ(Form_Net->focusWidget()->objectName(), c.focus) << c.path.toStdString();
+        ASSERT_NE(forms->Form_Net->focusWidget(), nullptr);
+        EXPECT_EQ(forms->Form_Net->focusWidget()->objectName(), c.focus) << c.path.toStdString();
         EXPECT_EQ(netTxt(), before);
         EXPECT_FALSE(programEndRequested());
     }
@@ -118,9 +118,9 @@ TEST_F(ConnectionSettings, SavedNetworkSettingsEndTheProgram)
 {
     open();
     fillNetwork({"999", "010", "0", "7"}, QStringLiteral("d:\\Base\\DevAzire.FDB"));
-    Form_Net->BtnOK->click();
+    forms->Form_Net->BtnOK->click();
     EXPECT_EQ(netTxt(), "Net-IP\r\n999.010.0.7:d:\\Base\\DevAzire.FDB\r\n");
-    EXPECT_EQ(Form_Net->result(), QDialog::Accepted);
+    EXPECT_EQ(forms->Form_Net->result(), QDialog::Accepted);
     EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Для того чтоб изменения вступили в силу, необходимо перезапустить программу !")});
     EXPECT_TRUE(programEndRequested());
 }
@@ -129,7 +129,7 @@ TEST_F(ConnectionSettings, ALinuxServersPathIsSavedAsTyped)
 {
     open();
     fillNetwork({"192", "168", "1", "10"}, QStringLiteral("/var/lib/firebird/3.0/data/DevAzire.fdb"));
-    Form_Net->BtnOK->click();
+    forms->Form_Net->BtnOK->click();
     EXPECT_EQ(netTxt(), "Net-IP\r\n192.168.1.10:/var/lib/firebird/3.0/data/DevAzire.fdb\r\n");
     EXPECT_TRUE(programEndRequested());
 }
@@ -137,21 +137,21 @@ TEST_F(ConnectionSettings, ALinuxServersPathIsSavedAsTyped)
 TEST_F(ConnectionSettings, LocalModeNeedsALongEnoughPathToAnExistingFile)
 {
     open();
-    Form_Net->RadioGroup1Items[0]->click();
+    forms->Form_Net->RadioGroup1Items[0]->click();
     // The address is ignored in local mode.
-    Form_Net->E_IP[0]->setText(QStringLiteral("x"));
+    forms->Form_Net->E_IP[0]->setText(QStringLiteral("x"));
 
-    Form_Net->E_Path->setText(QStringLiteral("/tmp/short.fdb"));
-    Form_Net->BtnOK->click();
-    Form_Net->E_Path->setText(programFile(QStringLiteral("no-such-file.fdb")));
-    Form_Net->BtnOK->click();
+    forms->Form_Net->E_Path->setText(QStringLiteral("/tmp/short.fdb"));
+    forms->Form_Net->BtnOK->click();
+    forms->Form_Net->E_Path->setText(programFile(QStringLiteral("no-such-file.fdb")));
+    forms->Form_Net->BtnOK->click();
     EXPECT_EQ(ui.messages(), QStringList({QStringLiteral("Укажите путь к базе данных !!!"), QStringLiteral("По указанному пути файл не найден !!!")}));
     EXPECT_FALSE(programEndRequested());
 
     ui.clear();
     const QString database = existingDatabase();
-    Form_Net->E_Path->setText(database);
-    Form_Net->BtnOK->click();
+    forms->Form_Net->E_Path->setText(database);
+    forms->Form_Net->BtnOK->click();
     EXPECT_EQ(netTxt(), "Local\r\nlocalhost:" + database.toLocal8Bit() + "\r\n");
     EXPECT_TRUE(programEndRequested());
 }
@@ -160,11 +160,11 @@ TEST_F(ConnectionSettings, DefaultsFollowedByCancelLeaveNetTxtUnchanged)
 {
     setNetTxt("Net-IP\r\n10.0.0.1:c:\\base\\devazire.fdb\r\n");
     open();
-    Form_Net->Btn_Default->click();
-    EXPECT_EQ(Form_Net->modeIndex(), 0);
-    EXPECT_EQ(Form_Net->E_Path->text(), QStringLiteral("c:\\Program Files\\Dolvent\\devazire.fdb"));
-    Form_Net->BtnCancel->click();
-    EXPECT_EQ(Form_Net->result(), QDialog::Rejected);
+    forms->Form_Net->Btn_Default->click();
+    EXPECT_EQ(forms->Form_Net->modeIndex(), 0);
+    EXPECT_EQ(forms->Form_Net->E_Path->text(), QStringLiteral("c:\\Program Files\\Dolvent\\devazire.fdb"));
+    forms->Form_Net->BtnCancel->click();
+    EXPECT_EQ(forms->Form_Net->result(), QDialog::Rejected);
     EXPECT_EQ(netTxt(), "Net-IP\r\n10.0.0.1:c:\\base\\devazire.fdb\r\n");
     EXPECT_FALSE(programEndRequested());
 }
@@ -175,13 +175,13 @@ TEST_F(ConnectionSettings, APathNetTxtCannotHoldIsRefusedInTheField)
     writeWholeFile(path, "x");
     const QByteArray before = netTxt();
     open();
-    Form_Net->RadioGroup1Items[0]->click();
-    Form_Net->E_Path->setText(path);
-    Form_Net->BtnOK->click();
+    forms->Form_Net->RadioGroup1Items[0]->click();
+    forms->Form_Net->E_Path->setText(path);
+    forms->Form_Net->BtnOK->click();
     EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Поле «Путь к базе данных»: символ «\U0001F355» нельзя сохранить в кодировке 1251. "
                                                          "Уберите его и повторите.")});
     EXPECT_EQ(netTxt(), before);
-    EXPECT_TRUE(Form_Net->isVisible());
+    EXPECT_TRUE(forms->Form_Net->isVisible());
     EXPECT_FALSE(programEndRequested());
 }
 
@@ -189,11 +189,11 @@ TEST_F(ConnectionSettings, PathPickedWithTheFileDialog)
 {
     open();
     ui.answerOpenFile(QStringLiteral("/srv/base/devazire.fdb"));
-    Form_Net->SpeedButton1->click();
+    forms->Form_Net->SpeedButton1->click();
     EXPECT_EQ(ui.shown().back().text, QStringLiteral("База данных FireBird|*.fdb"));
-    EXPECT_EQ(Form_Net->E_Path->text(), QStringLiteral("/srv/base/devazire.fdb"));
-    Form_Net->SpeedButton1->click(); // cancelled: the path stays
-    EXPECT_EQ(Form_Net->E_Path->text(), QStringLiteral("/srv/base/devazire.fdb"));
+    EXPECT_EQ(forms->Form_Net->E_Path->text(), QStringLiteral("/srv/base/devazire.fdb"));
+    forms->Form_Net->SpeedButton1->click(); // cancelled: the path stays
+    EXPECT_EQ(forms->Form_Net->E_Path->text(), QStringLiteral("/srv/base/devazire.fdb"));
 }
 
 TEST_F(ConnectionSettings, QtsOwnFileDialogOffersTheDatabasesOfARealFolder)
@@ -210,7 +210,7 @@ TEST_F(ConnectionSettings, QtsOwnFileDialogOffersTheDatabasesOfARealFolder)
     QStringList listed;
     QString openButton;
     QTimer person;
-    QObject::connect(&person, &QTimer::timeout, Form_Net, [&] {
+    QObject::connect(&person, &QTimer::timeout, forms->Form_Net.get(), [&] {
         QFileDialog* dialog = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* shown = qobject_cast<QFileDialog*>(window); shown && shown->isVisible())
@@ -239,8 +239,8 @@ TEST_F(ConnectionSettings, QtsOwnFileDialogOffersTheDatabasesOfARealFolder)
     person.start(20);
     // Inside the application's loop, as a touch comes: a program end asked
     // for by an earlier step keeps every loop from running until it runs again.
-    QTimer::singleShot(0, Form_Net, [] {
-        Form_Net->SpeedButton1->click();
+    QTimer::singleShot(0, forms->Form_Net.get(), [this] {
+        forms->Form_Net->SpeedButton1->click();
         QCoreApplication::exit(0);
     });
     QCoreApplication::exec();
@@ -248,7 +248,7 @@ TEST_F(ConnectionSettings, QtsOwnFileDialogOffersTheDatabasesOfARealFolder)
 
     listed.sort();
     EXPECT_EQ(listed, QStringList({"a.fdb", "sub"}));
-    EXPECT_EQ(Form_Net->E_Path->text(), folder.filePath(QStringLiteral("a.fdb")));
+    EXPECT_EQ(forms->Form_Net->E_Path->text(), folder.filePath(QStringLiteral("a.fdb")));
     // Qt's own texts are Russian too.
     EXPECT_EQ(openButton.remove(u'&'), QStringLiteral("Открыть"));
 }
@@ -272,5 +272,5 @@ TEST_F(ConnectionSettingsOnWideScreen, NeverScaled)
 {
     setScreen({1920, 1080});
     startProgramWithoutDatabase();
-    EXPECT_EQ(Form_Net->size(), QSize(425, 481));
+    EXPECT_EQ(forms->Form_Net->size(), QSize(425, 481));
 }
