@@ -32,8 +32,8 @@ public:
     // statements and true is returned.
     bool dropConnectionIfLost();
     // Attaches again when the attachment was given up, and opens the open
-    // shift as the login did (sending reads the menu from it) when it is not
-    // open. ServerUnreachable when the server does not answer.
+    // shift as the login did (keeping its menu, which sending writes) when it
+    // is not open. ServerUnreachable when the server does not answer.
     void restoreConnection();
     // Goes back to QSmena's first row and keeps its KOD_MENU in
     // QSmenaKOD_MENU; false when no shift is open.

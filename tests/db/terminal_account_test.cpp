@@ -8,7 +8,6 @@
 #include "support/test_database.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,17 +37,7 @@ INSERT INTO MY_PARAM (KOD, NAME_PARAM) VALUES (2, 'ff2');
     }
 
     // Runs the project's script; its output when it failed.
-    QString createAccount()
-    {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "/scripts/create-terminal-account.sh"), database.path(), user, Role});
-        script.write(password.toUtf8() + '\n');
-        script.closeWriteChannel();
-        if (!script.waitForFinished(60000) || script.exitCode() != 0)
-            return QString::fromLocal8Bit(script.readAll());
-        return QString();
-    }
+    QString createAccount() { return database.createTerminalAccount(user, password); }
 
     void connectAsTerminal()
     {

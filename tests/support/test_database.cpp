@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -94,4 +95,17 @@ void TestDatabase::connect(Database& database) const
 void TestDatabase::run(const QString& script)
 {
     runScript(admin_, script);
+}
+
+QString TestDatabase::createTerminalAccount(const QString& user, const QString& password) const
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "/scripts/create-terminal-account.sh"), path_, user,
+                                          QStringLiteral("TERMINAL_ROLE")});
+    script.write(password.toUtf8() + '\n');
+    script.closeWriteChannel();
+    if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+        return QStringLiteral("create-terminal-account.sh: ") + QString::fromLocal8Bit(script.readAll());
+    return QString();
 }

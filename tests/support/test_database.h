@@ -34,6 +34,11 @@ public:
     // committed on its own, over the helper's own connection.
     void run(const QString& script);
 
+    // Gives the database the terminals' own account with the role
+    // TERMINAL_ROLE, by scripts/create-terminal-account.sh; what the script
+    // said when it failed, else nothing.
+    QString createTerminalAccount(const QString& user, const QString& password) const;
+
 private:
     QString path_;
     Database admin_;

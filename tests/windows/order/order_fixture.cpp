@@ -12,7 +12,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,14 +47,8 @@ void OrderFixture::useTerminalAccount()
     // Users are the server's, not the database's: one of this test's own.
     accountUser_ = QStringLiteral("OT_TEST_%1").arg(QCoreApplication::applicationPid());
     const QString password = QStringLiteral("pw-%1").arg(QCoreApplication::applicationPid());
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral("bash"), {QStringLiteral(SOURCE_DIR "/scripts/create-terminal-account.sh"), database.path(),
-                                          accountUser_, QStringLiteral("TERMINAL_ROLE")});
-    script.write(password.toUtf8() + '\n');
-    script.closeWriteChannel();
-    if (!script.waitForFinished(60000) || script.exitCode() != 0)
-        throw TerminalError(QStringLiteral("create-terminal-account.sh: ") + QString::fromLocal8Bit(script.readAll()));
+    if (const QString failure = database.createTerminalAccount(accountUser_, password); !failure.isEmpty())
+        throw TerminalError(failure);
     writeTerminalAccount(programFile(QLatin1String(AccountFileName)), {accountUser_, QStringLiteral("TERMINAL_ROLE")});
     Keystream keystream;
     writePasswordFile(keystream, programFile(QStringLiteral("psw.txt")), encodeText(CodePage::Cp1251, password));
