@@ -70,15 +70,19 @@ bool ServerWaitBanner::waitUntil(AwaitedAnswer& answer, WaitClock::time_point de
     const WaitClock::time_point shownFrom = since + ShownAfter;
     if (WaitClock::now() < shownFrom && answer.waitUntil(std::min(deadline, shownFrom)))
         return true;
-    if (WaitClock::now() >= deadline)
+    // Measured once and the timer started before anything else runs: a
+    // deadline that passed in between would give the timer a negative
+    // interval, which Qt refuses, and the loop would wait without a bound.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - WaitClock::now());
+    if (left <= std::chrono::milliseconds::zero())
         return answer.delivered();
 
-    show();
     QEventLoop loop;
     QTimer timeUp;
     timeUp.setSingleShot(true);
     connect(&timeUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeUp.start(std::chrono::ceil<std::chrono::milliseconds>(deadline - WaitClock::now()));
+    timeUp.start(left);
+    show();
     answer.setWaker([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     {
         const InputDropped dropped;
