@@ -294,12 +294,12 @@ void showPageOf(OrderScreenControls& screen, int tile)
 
 // Tiles that carry a dish, taken a page at a time in turn so that the list
 // spreads over all pages.
-std::vector<int> dishTilesAcrossPages(const TForm_Main& main, const OrderScreenControls& screen)
+std::vector<int> dishTilesAcrossPages(const OrderSession& session, const OrderScreenControls& screen)
 {
     const int perPage = tilesPerPage(screen);
     std::vector<std::vector<int>> pages(9);
     for (int n = 1; n <= screen.tileCount(); ++n)
-        if (main.TileKod[n] != 0)
+        if (session.TileKod(n) != 0)
             pages[(n - 1) / perPage].push_back(n);
     std::vector<int> tiles;
     for (size_t depth = 0;; ++depth) {
@@ -320,25 +320,27 @@ std::vector<int> dishTilesAcrossPages(const TForm_Main& main, const OrderScreenC
 
 // An order of the given number of rows: a press on each dish tile in turn,
 // then dishes of the goods list appended for the rows the tiles do not cover.
-void composeOrder(TForm_Main& main, const std::vector<int>& tiles, int rows)
+void composeOrder(Forms& forms, const std::vector<int>& tiles, int rows)
 {
+    TForm_Main& main = *forms.Form_Main;
+    OrderSession& session = forms.session;
     OrderScreenControls& screen = main.screenInUse();
-    if (main.TKassa.LiveRowCount() != 0)
+    if (session.TKassa.LiveRowCount() != 0)
         throw TerminalError(QStringLiteral("The previous order is still on screen"));
     for (int i = 0; i < rows && i < int(tiles.size()); ++i)
         touch(screen.tile(tiles[i]).memo);
-    const int fromMenu = rows - main.TKassa.LiveRowCount();
-    if (fromMenu > 0 && main.TMenu.LiveRowCount() == 0)
+    const int fromMenu = rows - session.TKassa.LiveRowCount();
+    if (fromMenu > 0 && session.TMenu.LiveRowCount() == 0)
         throw TerminalError(QStringLiteral("The goods list is empty"));
     for (int i = 0; i < fromMenu; ++i) {
-        const LocalRow dish = main.TMenu.row(i % main.TMenu.LiveRowCount());
-        main.orderRows.addPortions(
+        const LocalRow dish = session.TMenu.row(i % session.TMenu.LiveRowCount());
+        session.orderRows.addPortions(
             {dish.asInteger(QStringLiteral("KOD")), dish.asText(QStringLiteral("NAME")), dish.asDouble(QStringLiteral("CENA"))}, 1);
     }
     if (fromMenu > 0)
         main.ShowOrderTotal(TForm_Main::TotalOn::ScreenInUse);
-    if (main.TKassa.LiveRowCount() != rows)
-        throw TerminalError(QStringLiteral("The order has %1 rows, not %2").arg(main.TKassa.LiveRowCount()).arg(rows));
+    if (session.TKassa.LiveRowCount() != rows)
+        throw TerminalError(QStringLiteral("The order has %1 rows, not %2").arg(session.TKassa.LiveRowCount()).arg(rows));
 }
 
 // What an order sent by the terminal held, for the same statements through isql-fb.
@@ -353,11 +355,11 @@ struct SentOrder {
 SentOrder orderOnScreen(Forms& forms)
 {
     SentOrder order;
-    order.login = CurrentLogin;
+    order.login = forms.session.CurrentLogin;
     order.menu = forms.data().QSmenaKOD_MENU;
-    order.person = CurrentPersonKod;
+    order.person = forms.session.CurrentPersonKod;
     order.amount = QLocale().toDouble(forms.Form_Main->screenInUse().Panel999->text());
-    const LocalTable& rows = forms.Form_Main->TKassa;
+    const LocalTable& rows = forms.session.TKassa;
     for (int i = 0; i < rows.LiveRowCount(); ++i)
         order.lines.emplace_back(rows.row(i).asInteger(QStringLiteral("KOD")), rows.row(i).asDouble(QStringLiteral("KOLVO")));
     return order;
@@ -642,7 +644,7 @@ private:
             qApp->removeEventFilter(&banner);
             windows.push_back(ms(banner.shownAt - bannerBegin));
             ui_.requireQuiet("start");
-            if (CurrentLogin != Login || programEndRequested())
+            if (forms_->session.CurrentLogin != Login || programEndRequested())
                 throw TerminalError(QStringLiteral("The login did not reach the order screen"));
             starts.push_back(ms(total - ui_.loginNs));
             logins.push_back(ms(ui_.loginNs));
@@ -657,7 +659,7 @@ private:
         std::vector<double> loads;
         for (int r = 0; r < LoaderRuns; ++r) {
             const qint64 begin = now();
-            UseFormP2 ? forms_->Form_Main->LoadP2Tiles() : forms_->Form_Main->LoadMainTiles();
+            forms_->Form_Main->UseFormP2 ? forms_->Form_Main->LoadP2Tiles() : forms_->Form_Main->LoadMainTiles();
             loads.push_back(ms(now() - begin));
             QCoreApplication::processEvents();
         }
@@ -671,9 +673,9 @@ private:
     PressFigures measurePresses()
     {
         OrderScreenControls& screen = forms_->Form_Main->screenInUse();
-        const std::vector<int> allTiles = dishTilesAcrossPages(*forms_->Form_Main, screen);
+        const std::vector<int> allTiles = dishTilesAcrossPages(forms_->session, screen);
         const std::vector<int> tiles(allTiles.begin(), allTiles.begin() + std::min<size_t>(OrderRows, allTiles.size()));
-        composeOrder(*forms_->Form_Main, tiles, OrderRows);
+        composeOrder(*forms_, tiles, OrderRows);
         QCoreApplication::processEvents();
 
         QLabel* total = screen.Panel999;
@@ -712,7 +714,7 @@ private:
         touch(button);
         const qint64 end = now();
         ui_.requireQuiet("send");
-        if (ui_.confirmedAt < 0 || forms_->Form_Main->TKassa.LiveRowCount() != 0)
+        if (ui_.confirmedAt < 0 || forms_->session.TKassa.LiveRowCount() != 0)
             throw TerminalError(QStringLiteral("The order was not sent"));
         QCoreApplication::processEvents();
         return ms(end - ui_.confirmedAt);
@@ -722,9 +724,9 @@ private:
     // so that both meet the server in the same state.
     SendFigures measureSends()
     {
-        const std::vector<int> tiles = dishTilesAcrossPages(*forms_->Form_Main, forms_->Form_Main->screenInUse());
+        const std::vector<int> tiles = dishTilesAcrossPages(forms_->session, forms_->Form_Main->screenInUse());
         // The first send of a connection pays for the server's caches.
-        composeOrder(*forms_->Form_Main, tiles, 1);
+        composeOrder(*forms_, tiles, 1);
         send();
         floor_.send(1);
         ordersWritten_ += 2;
@@ -733,7 +735,7 @@ private:
         for (const int lines : SendLines) {
             std::vector<double> terminal, floor;
             for (int r = 0; r < SendRuns; ++r) {
-                composeOrder(*forms_->Form_Main, tiles, lines);
+                composeOrder(*forms_, tiles, lines);
                 sentOrders_[lines] = orderOnScreen(*forms_);
                 terminal.push_back(send());
                 floor.push_back(floor_.send(lines));
@@ -921,13 +923,13 @@ int runTerminal(int& argc, char** argv, const QString& programDir)
     forms.start();
     application.removeEventFilter(&banner);
     ui.requireQuiet("start");
-    if (CurrentLogin != Login || programEndRequested())
+    if (forms.session.CurrentLogin != Login || programEndRequested())
         throw TerminalError(QStringLiteral("The login did not reach the order screen"));
 
-    composeOrder(*forms.Form_Main, dishTilesAcrossPages(*forms.Form_Main, forms.Form_Main->screenInUse()), SessionOrderLines);
+    composeOrder(forms, dishTilesAcrossPages(forms.session, forms.Form_Main->screenInUse()), SessionOrderLines);
     touch(forms.Form_Main->screenInUse().BtnKassa);
     ui.requireQuiet("send");
-    if (forms.Form_Main->TKassa.LiveRowCount() != 0)
+    if (forms.session.TKassa.LiveRowCount() != 0)
         throw TerminalError(QStringLiteral("The order was not sent"));
     std::printf("main %lld\nwindows %lld\nlogin %lld\npeak-kb %lld\n", static_cast<long long>(atMain),
                 static_cast<long long>(banner.shownAt), static_cast<long long>(ui.loginShownAt),

@@ -29,18 +29,18 @@ void createForm(std::unique_ptr<Form>& instance, Args&&... args)
 
 Forms::Forms()
 {
-    createForm(Form_Main, *this);
+    createForm(Form_Main, *this, session);
     createForm(Form_Vhod, *this);
     createForm(Form_Net, *this);
     Form_Util = std::make_unique<TForm_Util>();
     createForm(Form_Wait);
     createForm(Form_Klava);
-    createForm(Form_Spisok, *this, Form_Main->DSMenu);
+    createForm(Form_Spisok, *this, session.DSMenu);
     createForm(Form_Date);
     createForm(Form_Info);
     createForm(Form_Period);
     createForm(Form_Status);
-    createForm(Form_P2, *this, Form_Main->DSKassa);
+    createForm(Form_P2, *this, session.DSKassa);
     Form_Base = std::make_unique<TForm_Base>(*this);
 }
 

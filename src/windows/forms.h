@@ -3,6 +3,8 @@
 // shown, never created again.
 #pragma once
 
+#include "model/order_session.h"
+
 #include <memory>
 
 class DataModule;
@@ -38,6 +40,9 @@ public:
 
     // The connection and the statements the windows share, which Form_Base holds.
     DataModule& data() const;
+
+    // The order being composed and who composes it, which the windows show.
+    OrderSession session;
 
     // In the order of their creation. A window reaches the others through
     // the Forms it was created by, since the first ones created use later

@@ -213,7 +213,7 @@ TEST_F(StartUpFaults, DamagedLocalTablesAreReplacedAtStart)
             put(QLatin1String(name), bytes);
             expectEnding(start(), login(), name);
             EXPECT_EQ(readWholeFile(programFile(QLatin1String(name))).size(), 194) << name;
-            EXPECT_TRUE(forms->Form_Main->TKassa.isOpen() && forms->Form_Main->TMenu.isOpen()) << name;
+            EXPECT_TRUE(forms->session.TKassa.isOpen() && forms->session.TMenu.isOpen()) << name;
         }
     }
 }

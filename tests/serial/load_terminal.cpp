@@ -211,12 +211,12 @@ Options parseOptions(int argc, char** argv)
 }
 
 // The tiles of the order screen that carry a dish.
-std::vector<int> dishTiles(TForm_Main& main)
+std::vector<int> dishTiles(Forms& forms)
 {
     std::vector<int> tiles;
-    const OrderScreenControls& screen = main.screenInUse();
+    const OrderScreenControls& screen = forms.Form_Main->screenInUse();
     for (int n = 1; n <= screen.tileCount(); ++n)
-        if (main.TileKod[n] != 0)
+        if (forms.session.TileKod(n) != 0)
             tiles.push_back(n);
     if (tiles.empty())
         throw TerminalError(QStringLiteral("No tile carries a dish"));
@@ -237,10 +237,10 @@ void pressTile(TForm_Main& main, int n)
     QTest::mouseClick(screen.tile(n).memo, Qt::LeftButton);
 }
 
-std::vector<Line> rowsOnScreen(const TForm_Main& main)
+std::vector<Line> rowsOnScreen(const OrderSession& session)
 {
     std::vector<Line> lines;
-    const LocalTable& rows = main.TKassa;
+    const LocalTable& rows = session.TKassa;
     for (int i = 0; i < rows.LiveRowCount(); ++i)
         lines.push_back({rows.row(i).asInteger(QStringLiteral("KOD")), static_cast<int>(rows.row(i).asDouble(QStringLiteral("KOLVO")))});
     return lines;
@@ -265,7 +265,7 @@ public:
     void run()
     {
         awaitGo();
-        const std::vector<int> tiles = dishTiles(*forms_.Form_Main);
+        const std::vector<int> tiles = dishTiles(forms_);
         for (int k = 1; k <= options_.orders; ++k)
             sent_.push_back(sendOrder(tiles, QStringLiteral("%1-o%2").arg(options_.name).arg(k)));
         ui_.ui.answerEveryConfirmation(ExitTitle, true);
@@ -326,7 +326,7 @@ private:
         std::vector<Line> expected;
         for (const int tile : composition(tiles)) {
             pressTile(*forms_.Form_Main, tile);
-            const qint64 dish = forms_.Form_Main->TileKod[tile];
+            const qint64 dish = forms_.session.TileKod(tile);
             const auto found = std::find_if(expected.begin(), expected.end(), [&](const Line& l) { return l.dish == dish; });
             if (found == expected.end())
                 expected.push_back({dish, 1});
@@ -334,9 +334,9 @@ private:
                 ++found->quantity;
         }
         ui_.requireQuiet(note + QStringLiteral(" tile presses"));
-        if (describe(rowsOnScreen(*forms_.Form_Main)) != describe(expected))
+        if (describe(rowsOnScreen(forms_.session)) != describe(expected))
             throw TerminalError(QStringLiteral("%1: the screen holds %2 after the presses for %3")
-                                    .arg(note, describe(rowsOnScreen(*forms_.Form_Main)), describe(expected)));
+                                    .arg(note, describe(rowsOnScreen(forms_.session)), describe(expected)));
 
         OrderScreenControls& screen = forms_.Form_Main->screenInUse();
         ui_.note = note;
@@ -356,10 +356,10 @@ private:
             ui_.requireQuiet(note + QStringLiteral(" send"));
             if (firstConfirmed < 0)
                 firstConfirmed = ui_.confirmedAt;
-            if (!OrderOpen && forms_.Form_Main->TKassa.LiveRowCount() == 0)
+            if (!forms_.session.OrderOpen && forms_.session.TKassa.LiveRowCount() == 0)
                 break;
-            if (!ui_.ridesOutFaults || press == MaxPressesPerOrder || describe(rowsOnScreen(*forms_.Form_Main)) != describe(expected))
-                throw TerminalError(QStringLiteral("%1: the order was not sent; the screen holds %2").arg(note, describe(rowsOnScreen(*forms_.Form_Main))));
+            if (!ui_.ridesOutFaults || press == MaxPressesPerOrder || describe(rowsOnScreen(forms_.session)) != describe(expected))
+                throw TerminalError(QStringLiteral("%1: the order was not sent; the screen holds %2").arg(note, describe(rowsOnScreen(forms_.session))));
             // A press that failed at once (no route to the server) is not
             // repeated at once, as a waiter would not.
             QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, PressPace - sincePress.elapsed())));
@@ -400,7 +400,7 @@ int run(int argc, char** argv)
     Forms forms;
     forms.start();
     ui.requireQuiet(QStringLiteral("start"));
-    if (programEndRequested() || CurrentLogin != options.login)
+    if (programEndRequested() || forms.session.CurrentLogin != options.login)
         throw TerminalError(QStringLiteral("The login did not reach the order screen"));
 
     Terminal terminal(options, ui, forms);

@@ -206,7 +206,7 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
     void expectOrderKept()
     {
         EXPECT_FALSE(programEndRequested());
-        EXPECT_TRUE(OrderOpen);
+        EXPECT_TRUE(forms->session.OrderOpen);
         EXPECT_EQ(orderRows(), QStringList({"102 x 1", "101 x 2", "103 x 1"}));
         EXPECT_EQ(forms->Form_Main->Panel999->text(), QStringLiteral("327,50"));
         EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("к 12:00"));
@@ -270,7 +270,7 @@ TEST_P(ServerStop, CommitsNothingKeepsTheOrderAndTheNextSendWritesItOnce)
                      {QStringLiteral("KOD_ZAKAZ"), QStringLiteral("KOD_BLUDO_CALC"), QStringLiteral("KOLVO"), QStringLiteral("CENA")}),
               QStringList({order + QStringLiteral("|102|1|25"), order + QStringLiteral("|101|2|150.5"),
                            order + QStringLiteral("|103|1|1.5")}));
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_TRUE(orderRows().isEmpty());
 }
 

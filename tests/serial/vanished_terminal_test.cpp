@@ -142,7 +142,7 @@ TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
     pressSend();
     const qint64 busyMs = busy.elapsed();
     EXPECT_EQ(ui.errors(), QStringList {BusyMessage});
-    EXPECT_TRUE(OrderOpen);
+    EXPECT_TRUE(forms->session.OrderOpen);
 
     const bool noticed = waitFor([&] { return vanishingAttachments().isEmpty(); }, std::chrono::seconds(180));
     const double noticedAfter = static_cast<double>(sinceCut.elapsed()) / 1000;
@@ -155,7 +155,7 @@ TEST_P(VanishedTerminal, TheServerLetsGoOfItsOrderTablesWithinTwoMinutes)
 
     pressSend();
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_EQ(select(QStringLiteral("SELECT INFO_ZAKAZ FROM ZAKAZ"), {QStringLiteral("INFO_ZAKAZ")}), QStringList {"anna"});
 }
 

@@ -174,7 +174,7 @@ TEST_P(TouchKeyboardTest, TapsAloneLogIn)
     });
     start();
     ASSERT_TRUE(comes) << "no keyboard within a second of the tap on ELogin";
-    EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
+    EXPECT_EQ(forms->session.CurrentLogin, QStringLiteral("anna"));
     EXPECT_TRUE(forms->Form_Main->isVisible());
     EXPECT_FALSE(keyboard->isVisible());
     EXPECT_EQ(forms->Form_Vhod->pos(), loginWasAt);

@@ -1,7 +1,6 @@
 #include "windows/history/order_printout.h"
 
 #include "windows/history/spreadsheet.h"
-#include "windows/history/time_formats.h"
 
 #include <array>
 
@@ -14,23 +13,6 @@ constexpr int ContinuousLine = 1;
 constexpr int ThinLine = 2;
 constexpr int AutomaticColour = 0;
 } // namespace
-
-QString printoutHeading(const QString& login, const QDateTime& when, const QLocale& locale)
-{
-    return QStringLiteral("<< %1 >>   %2 / %3%4%5")
-        .arg(login, when.toString(QStringLiteral("dd.MM.yyyy")), when.toString(QStringLiteral("HH")),
-             timeSeparator(locale), when.toString(QStringLiteral("mm")));
-}
-
-QStringList noteLines(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 void printOrder(Spreadsheet& sheet, const OrderPrintout& printout)
 {

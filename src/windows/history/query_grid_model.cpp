@@ -1,7 +1,7 @@
 #include "windows/history/query_grid_model.h"
 
 #include "db/query.h"
-#include "windows/history/time_formats.h"
+#include "common/time_formats.h"
 #include "common/number_format.h"
 
 #include <QBrush>

@@ -3,12 +3,12 @@
 #include "windows/order/tform_main.h"
 
 #include "model/data_module.h"
+#include "model/order_session.h"
 #include "windows/history/tform_period.h"
 #include "windows/history/tform_status.h"
 #include "ui/environment.h"
 #include "windows/forms.h"
 #include "ui/interaction.h"
-#include "ui/program_state.h"
 
 #include <QDateEdit>
 
@@ -20,7 +20,7 @@ void TForm_Main::Btn_StatusClick()
     forms_.data().runReconnecting([&] {
         setStatement(status, {
             QStringLiteral("SELECT DATE_OPEN, TIME_OPEN, STATUS, KOD_SMENA, DATE_CLOSE, TIME_CLOSE, DATE_STATUS, TIME_STATUS, KASSA FROM ZAKAZ"),
-            QStringLiteral("WHERE KOD_KLIENT = %1 AND DATE_OPEN >= :DS AND DATE_OPEN <= :DE").arg(CurrentPersonKod),
+            QStringLiteral("WHERE KOD_KLIENT = %1 AND DATE_OPEN >= :DS AND DATE_OPEN <= :DE").arg(session_.CurrentPersonKod),
             QStringLiteral("ORDER BY DATE_OPEN, TIME_OPEN"),
         });
         status.setDate(QStringLiteral("DS"), forms_.Form_Period->DateTimePicker1->date());

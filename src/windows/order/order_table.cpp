@@ -1,13 +1,12 @@
-// What the order screens do with the order table: adding and removing
-// portions from the tiles, the total, moving the current row, and the reset.
+// What the order screens show of the order table's rules: portions added
+// and taken away on the tiles, the total, the current row moved, the reset.
 #include "windows/order/tform_main.h"
 
-#include "common/number_format.h"
+#include "model/order_session.h"
 #include "windows/order/order_grid.h"
 #include "windows/order/tform_p2.h"
 #include "windows/send/tform_info.h"
 #include "windows/forms.h"
-#include "ui/program_state.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,35 +14,34 @@
 
 void TForm_Main::openNewOrder(TotalOn colours)
 {
-    orderRows.clear();
+    if (!session_.openOrder())
+        return;
     for (OrderScreenControls* screen : bothScreens()) {
         if (colours == TotalOn::ScreenInUse && screen != &screenInUse())
             continue;
         screen->Panel999->clear();
         screen->setOrderColours(true);
     }
-    OrderOpen = true;
 }
 
 void TForm_Main::AddTileDish(int i, QPushButton* button, double delta)
 {
-    if (!OrderOpen)
-        openNewOrder(TotalOn::ScreenInUse);
-    showTileQuantity(button, orderRows.addPortions({TileKod[i], TileName[i], TilePrice[i]}, delta));
+    openNewOrder(TotalOn::ScreenInUse);
+    showTileQuantity(button, session_.addTilePortions(i, delta));
     ShowOrderTotal(TotalOn::ScreenInUse);
 }
 
 void TForm_Main::Button1Click(QPushButton* sender)
 {
     const int i = tileNumberOf(sender);
-    if (i < 1 || i > MaxTiles || TileKod[i] == 0)
+    if (i < 1 || i > OrderSession::MaxTiles || session_.TileKod(i) == 0)
         return;
     AddTileDish(i, sender, -1);
 }
 
 void TForm_Main::ShowOrderTotal(TotalOn screens)
 {
-    const QString text = formatNumber(orderRows.total(), u"0.00");
+    const QString text = session_.totalText();
     if (screens == TotalOn::BothScreens) {
         Panel999->setText(text);
         forms_.Form_P2->Panel999->setText(text);
@@ -54,22 +52,18 @@ void TForm_Main::ShowOrderTotal(TotalOn screens)
 
 void TForm_Main::Btn_DownClick()
 {
-    if (!TKassa.atEnd())
-        TKassa.next();
+    session_.moveDown();
 }
 
 void TForm_Main::Btn_UpClick()
 {
-    if (!TKassa.atStart())
-        TKassa.prior();
+    session_.moveUp();
 }
 
 void TForm_Main::BtnCancelClick()
 {
     forms_.Form_Info->Memo1->clear();
-    orderRows.clear();
-    orderSender.forget();
-    OrderOpen = false;
+    session_.reset();
     for (OrderScreenControls* screen : bothScreens()) {
         screen->Panel999->clear();
         screen->setOrderColours(false);

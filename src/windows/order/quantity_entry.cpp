@@ -6,7 +6,7 @@
 #include "ui/environment.h"
 #include "windows/forms.h"
 #include "ui/interaction.h"
-#include "ui/program_state.h"
+#include "model/order_session.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -15,7 +15,7 @@
 
 void TForm_Main::Btn_KolvoClick()
 {
-    if (!OrderOpen || TKassa.LiveRowCount() == 0)
+    if (!session_.hasOrder())
         return;
     if (ui().execModal(*forms_.Form_Klava) != QDialog::Accepted)
         return;
@@ -28,17 +28,9 @@ void TForm_Main::Btn_KolvoClick()
     }
 
     OrderScreenControls& screen = screenInUse();
-    QPushButton* button = nullptr;
-    const qint64 kod = orderRows.currentDish();
-    for (int i = 1; i <= screen.tileCount(); ++i) {
-        if (TileKod[i] == kod) {
-            button = screen.tile(i).button;
-            break;
-        }
-    }
-
-    const double kept = orderRows.setCurrentQuantity(*quantity);
-    if (button)
-        showTileQuantity(button, kept);
+    const int tile = session_.tileOf(session_.orderRows.currentDish(), screen.tileCount());
+    const double kept = session_.setCurrentQuantity(*quantity);
+    if (tile != 0)
+        showTileQuantity(screen.tile(tile).button, kept);
     ShowOrderTotal(TotalOn::BothScreens);
 }

@@ -1,6 +1,6 @@
 #include "windows/order/tform_main.h"
 
-#include "localtable/prepare_local_tables.h"
+#include "model/order_session.h"
 #include "windows/order/order_grid.h"
 #include "windows/order/tform_p2.h"
 #include "ui/application.h"
@@ -23,33 +23,17 @@ constexpr int DesignedLeft = 317;
 constexpr int DesignedTop = 167;
 } // namespace
 
-TForm_Main::TForm_Main(Forms& forms)
+TForm_Main::TForm_Main(Forms& forms, OrderSession& session)
     : forms_(forms)
+    , session_(session)
 {
     setObjectName(QStringLiteral("Form_Main"));
     // A fixed single-line frame without title-bar buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(windowDefaultFont());
     setFixedSize(DesignedWidth, DesignedHeight);
-    createDataSources();
-    buildOrderScreen(*this, MainScreenLayout, DSKassa, [this](const TileControls& t) { connectTile(t); });
+    buildOrderScreen(*this, MainScreenLayout, session_.DSKassa, [this](const TileControls& t) { connectTile(t); });
     connectHandlers();
-}
-
-void TForm_Main::createDataSources()
-{
-    DSKassa.setColumns({
-        {QStringLiteral("NAME"), QString(), QString()},
-        {QStringLiteral("CENA"), QString(), QString()},
-        {QStringLiteral("KOLVO"), QString(), QStringLiteral("0.###")},
-        {QStringLiteral("SUMMA"), QString(), QStringLiteral("0.00")},
-    });
-    DSKassa.setTable(&TKassa);
-    DSMenu.setColumns({
-        {QStringLiteral("NAME"), QStringLiteral("Наименование"), QString()},
-        {QStringLiteral("CENA"), QStringLiteral("Цена"), QString()},
-    });
-    DSMenu.setTable(&TMenu);
 }
 
 void TForm_Main::connectTile(const TileControls& t)
@@ -101,11 +85,9 @@ void TForm_Main::FormCreate()
 {
     setWindowTitle(QLatin1String(ProgramVersionTitle));
     applyMainWindowGeometry();
-    OrderOpen = false;
     UseFormP2 = false;
-    PrepareLocalTables(environment().programDir, TKassa, TCount, TMenu);
+    session_.open(environment().programDir);
     writeDefaultNetTxt(environment().programDir);
-    clearTileData(MaxTiles);
 }
 
 void TForm_Main::applyMainWindowGeometry()
@@ -121,19 +103,9 @@ void TForm_Main::applyMainWindowGeometry()
     move(mainWindowLeft(screen.width(), width()), 0);
 }
 
-void TForm_Main::clearTileData(int lastTile)
-{
-    for (int i = 1; i <= lastTile; ++i) {
-        TileKod[i] = 0;
-        TileName[i].clear();
-        TilePriceText[i].clear();
-        TilePrice[i] = 0.0;
-    }
-}
-
 void TForm_Main::Btn_ExitClick()
 {
-    if (OrderOpen) {
+    if (session_.OrderOpen) {
         ui().information(QStringLiteral("Сначала закройте или сбросте заказ !"));
         return;
     }

@@ -1,15 +1,12 @@
-// The 24-tile order screen and main window of the program. It owns the
-// order-screen data for both layouts: the local table views, the per-tile
-// data, and the handlers of the bottom buttons, which the 45-tile screen
-// passes its clicks to.
+// The 24-tile order screen and main window of the program. It shows the
+// order session on the order screen in use and holds the handlers of the
+// tiles and the bottom buttons for both layouts, which the 45-tile screen
+// passes its presses to; each hands the press to the session and shows what
+// it changed.
 #pragma once
 
-#include "localtable/local_table.h"
-#include "localtable/local_table_model.h"
-#include "model/order_rows.h"
-#include "windows/order/order_screen.h"
 #include "model/tile_rows.h"
-#include "model/order_writer.h"
+#include "windows/order/order_screen.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,6 +14,7 @@
 #include <vector>
 
 class Forms;
+class OrderSession;
 class QPushButton;
 class Query;
 
@@ -24,14 +22,14 @@ class TForm_Main : public QWidget, public OrderScreenControls {
     Q_OBJECT
 
 public:
-    // Tile numbers run from 1 to 405 over both layouts; index 0 is unused.
-    static constexpr int MaxTiles = 405;
-
-    explicit TForm_Main(Forms& forms);
+    TForm_Main(Forms& forms, OrderSession& session);
 
     // Creation step: screen flags and geometry, the local tables, the
-    // default Net.txt and the cleared per-tile data.
+    // default Net.txt and no dish on any tile.
     void FormCreate();
+
+    // The 45-tile window is the order screen in use.
+    bool UseFormP2 = false;
 
     // The order screen in use: Form_P2 when UseFormP2 is set, else Form_Main.
     OrderScreenControls& screenInUse();
@@ -76,45 +74,25 @@ public:
     void BtnKassaClick();
     void BtnInfoClick();
 
-    // The order being composed (editing, open for the whole run), the
-    // read-only view the total is counted on, and the menu cache.
-    LocalTable TKassa;
-    LocalTable TCount;
-    LocalTable TMenu;
-    // What the grids show of TKassa and TMenu.
-    LocalTableModel DSKassa;
-    LocalTableModel DSMenu;
-    // The rules of the order in TKassa.
-    OrderRows orderRows {TKassa, TCount, &DSKassa};
-
-    std::array<qint64, MaxTiles + 1> TileKod {};
-    std::array<QString, MaxTiles + 1> TileName {};
-    std::array<QString, MaxTiles + 1> TilePriceText {};
-    std::array<double, MaxTiles + 1> TilePrice {};
-
-    // Sends the order, and remembers a send that may or may not have
-    // written it until the order is dropped.
-    OrderSender orderSender;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     Forms& forms_;
-    void createDataSources();
+    OrderSession& session_;
     void connectTile(const TileControls& tile);
     void connectHandlers();
     void applyMainWindowGeometry();
-    void clearTileData(int lastTile);
     // Steps shared by both loaders.
     void loadTiles(OrderScreenControls& screen, Query& tileStatement, const QString& firstSection,
                    const QString& lastSection);
     // Every tile in the button face colour with no quantity, then the rows
     // read: texts, colours and pictures.
     static void paintTilesEmpty(OrderScreenControls& screen);
-    void paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows);
+    static void paintTiles(OrderScreenControls& screen, const std::vector<TileRow>& rows);
     void nameSections(OrderScreenControls& screen, const std::array<QString, 9>& names);
+    // An order opened when none is, its screens coloured for it.
     void openNewOrder(TotalOn colours);
     // The clean-up after the order reached the database.
     void clearSentOrder();

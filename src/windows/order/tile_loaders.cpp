@@ -3,7 +3,7 @@
 #include "windows/order/tform_main.h"
 
 #include "model/data_module.h"
-#include "localtable/local_columns.h"
+#include "model/order_session.h"
 #include "model/tile_rows.h"
 #include "windows/order/tform_p2.h"
 #include "windows/order/tform_spisok.h"
@@ -17,8 +17,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
-#include <unordered_map>
-#include <utility>
 
 namespace {
 
@@ -39,26 +37,6 @@ QColor fromWindowsColour(qint64 value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-// Removes, for every tile row, the first row of the menu cache with its
-// dish's code that no earlier tile row took: a dish on two tiles takes two
-// rows. One pass over the cache, however many tiles there are.
-void removeFromMenuCache(LocalTable& menu, std::unordered_map<qint64, int> placed)
-{
-    menu.first();
-    while (!menu.atEnd() && !placed.empty()) {
-        const auto dish = placed.find(menu.asInteger(LocalColumn::KOD));
-        if (dish == placed.end()) {
-            menu.next();
-            continue;
-        }
-        if (--dish->second == 0)
-            placed.erase(dish);
-        // The next row becomes current; after the last, the one before it,
-        // which has been looked at already.
-        menu.deleteRow();
-    }
-}
-
 } // namespace
 
 void TForm_Main::LoadMainTiles()
@@ -74,16 +52,9 @@ void TForm_Main::LoadP2Tiles()
 void TForm_Main::loadTiles(OrderScreenControls& screen, Query& statement, const QString& firstSection,
                            const QString& lastSection)
 {
-    const int lastTile = screen.tileCount();
-    clearTileData(lastTile);
-    const std::vector<TileRow> rows = readTileRows(statement, lastTile);
+    const std::vector<TileRow> rows = readTileRows(statement, screen.tileCount());
+    session_.placeTiles(rows, screen.tileCount());
     paintTiles(screen, rows);
-    std::unordered_map<qint64, int> placed;
-    for (const TileRow& row : rows)
-        ++placed[row.kod];
-    // The goods list's grid must not follow the menu cache's searches.
-    const DetachedView detached(DSMenu);
-    removeFromMenuCache(TMenu, std::move(placed));
     nameSections(screen, readSectionNames(forms_.data().QSections, firstSection, lastSection));
 }
 
@@ -113,14 +84,7 @@ void TForm_Main::paintTiles(OrderScreenControls& screen, const std::vector<TileR
     QHash<QByteArray, QPixmap> decoded;
 
     for (const TileRow& row : rows) {
-        const int n = row.tile;
-        TilePriceText[n] = row.priceText;
-        TilePrice[n] = row.price;
-        TileName[n] = row.name;
-        // The tile keeps the code as the 32-bit integer it always was.
-        TileKod[n] = static_cast<qint32>(row.kod);
-
-        const TileControls& tile = screen.tile(n);
+        const TileControls& tile = screen.tile(row.tile);
         if (row.colour > 0) {
             const QColor background = fromWindowsColour(row.colour);
             setBackgroundColour(*tile.panel, background);

@@ -3,6 +3,8 @@
 // one portion of the tile's dish.
 #include "windows/order/tform_main.h"
 
+#include "model/order_session.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +34,7 @@ void TForm_Main::TilePress(int n)
     shiftContents(tile, +2);
     tile.panel->setFrameShadow(QFrame::Sunken);
     pressedTile_ = n;
-    if (TileKod[n] == 0)
+    if (session_.TileKod(n) == 0)
         return;
     try {
         AddTileDish(n, tile.button, +1);

@@ -15,7 +15,7 @@
 #include "windows/forms.h"
 #include "ui/interaction.h"
 #include "common/password_file.h"
-#include "ui/program_state.h"
+#include "model/order_session.h"
 #include "common/settings_files.h"
 #include "windows/startup/tform_net.h"
 #include "windows/startup/tform_util.h"
@@ -62,7 +62,7 @@ void TForm_Base::FormCreate()
 
     // The main window's step has already shown why the local tables could
     // not be prepared; without them no order can be taken, so the program ends.
-    if (!forms_.Form_Main->TKassa.isOpen() || !forms_.Form_Main->TMenu.isOpen()) {
+    if (!forms_.session.TKassa.isOpen() || !forms_.session.TMenu.isOpen()) {
         forms_.Form_Wait->hide();
         forms_.Form_Main->close();
         return;
@@ -141,10 +141,10 @@ void TForm_Base::fillMenuCache()
         QStringLiteral("WHERE SMENA.STATUS < 10 ORDER BY NAME"),
     });
     QRead1.open();
-    LocalTable& menu = forms_.Form_Main->TMenu;
+    LocalTable& menu = forms_.session.TMenu;
     // The goods list's grid is shown the whole cache once, not row by row,
     // and the file gets the rows in one write.
-    const DetachedView detached(forms_.Form_Main->DSMenu);
+    const DetachedView detached(forms_.session.DSMenu);
     AppendBatch batch(menu);
     for (; !QRead1.eof(); QRead1.next()) {
         menu.append();
@@ -169,13 +169,13 @@ void TForm_Base::chooseLayout()
     setStatement(QRead1, {QStringLiteral("SELECT NAME_PARAM FROM MY_PARAM WHERE NAME_PARAM = :N")});
     QRead1.setString(QStringLiteral("N"), QStringLiteral("ff2"));
     QRead1.open();
-    UseFormP2 = QRead1.eof();
+    forms_.Form_Main->UseFormP2 = QRead1.eof();
     QRead1.close();
 }
 
 void TForm_Base::loadTiles()
 {
-    if (UseFormP2)
+    if (forms_.Form_Main->UseFormP2)
         forms_.Form_Main->LoadP2Tiles();
     else
         forms_.Form_Main->LoadMainTiles();

@@ -10,6 +10,7 @@
 #include "common/file_io.h"
 #include "windows/forms.h"
 #include "ui/interaction.h"
+#include "model/order_session.h"
 #include "ui/program_state.h"
 #include "common/settings_files.h"
 #include "windows/startup/tform_net.h"
@@ -132,8 +133,8 @@ void TForm_Vhod::BitBtn1Click()
         refuse(QStringLiteral("Неверный пароль!"), EPassword);
         return;
     }
-    CurrentPersonKod = person.asInt32(QStringLiteral("KOD"));
-    CurrentLogin = person.asString(QStringLiteral("LOGIN"));
+    forms_.session.CurrentPersonKod = person.asInt32(QStringLiteral("KOD"));
+    forms_.session.CurrentLogin = person.asString(QStringLiteral("LOGIN"));
 
     bool remembered = false;
     runReportingErrors([&] {
@@ -157,7 +158,7 @@ void TForm_Vhod::reject()
 
 void TForm_Vhod::BitBtn3Click()
 {
-    if (!UseFormP2) {
+    if (!forms_.Form_Main->UseFormP2) {
         forms_.Form_Main->show();
         accept();
         return;

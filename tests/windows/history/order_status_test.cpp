@@ -42,7 +42,7 @@ protected:
     {
         start();
         ui.clear();
-        CurrentPersonKod = personKod;
+        forms->session.CurrentPersonKod = personKod;
     }
 
     // Answers the period dialog with these dates and OK.

@@ -21,10 +21,10 @@ protected:
     PrintOrder()
     {
         startProgramWithoutDatabase();
-        CurrentLogin = QStringLiteral("anna");
+        forms->session.CurrentLogin = QStringLiteral("anna");
     }
 
-    LocalTable& order() { return forms->Form_Main->TKassa; }
+    LocalTable& order() { return forms->session.TKassa; }
 
     void addLine(qint64 kod, const QString& name, double price, double quantity)
     {
@@ -34,7 +34,7 @@ protected:
         order().setDouble(QStringLiteral("CENA"), price);
         order().setDouble(QStringLiteral("KOLVO"), quantity);
         order().post();
-        OrderOpen = true;
+        forms->session.OrderOpen = true;
     }
 
     void addThreeLines()
@@ -70,7 +70,7 @@ protected:
     // The heading takes the time of the press.
     ::testing::AssertionResult isHeadingOfThePress(const QString& heading) const
     {
-        if (heading == printoutHeading(CurrentLogin, before_) || heading == printoutHeading(CurrentLogin, after_))
+        if (heading == printoutHeading(forms->session.CurrentLogin, before_) || heading == printoutHeading(forms->session.CurrentLogin, after_))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << heading.toStdString();
     }
@@ -113,13 +113,13 @@ TEST_F(PrintOrder, NothingHappensWithoutAnOpenOrderWithRows)
 {
     setSpreadsheetFactory(recordingFactory(log));
     addLine(101, QStringLiteral("Борщ"), 150.5, 1);
-    OrderOpen = false;
+    forms->session.OrderOpen = false;
     pressPrint();
     EXPECT_TRUE(log->isEmpty()) << log->join(u'\n').toStdString();
 
     order().first();
     order().deleteRow();
-    OrderOpen = true;
+    forms->session.OrderOpen = true;
     pressPrint();
     EXPECT_TRUE(log->isEmpty()) << log->join(u'\n').toStdString();
     EXPECT_TRUE(ui.shown().empty());
@@ -188,7 +188,7 @@ TEST_F(PrintOrder, ThreeLinesAndAThreeLineNoteLeaveTheLastRowCurrent)
     }));
     EXPECT_EQ(order().currentRow(), 2);
     EXPECT_EQ(orderRows(), rowsBefore);
-    EXPECT_TRUE(OrderOpen);
+    EXPECT_TRUE(forms->session.OrderOpen);
     EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("Без лука\nПоострее\nК 12:00"));
 }
 
@@ -254,7 +254,7 @@ TEST_F(PrintOrder, MissingSpreadsheetApplicationShowsWhyAndChangesNothing)
         EXPECT_TRUE(desktop.files().isEmpty());
         EXPECT_EQ(orderRows(), rowsBefore);
         EXPECT_EQ(order().currentRow(), 1);
-        EXPECT_TRUE(OrderOpen);
+        EXPECT_TRUE(forms->session.OrderOpen);
         EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("Без лука"));
     }
 }

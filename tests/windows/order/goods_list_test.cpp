@@ -74,7 +74,7 @@ protected:
     }
 
     QString totals() { return forms->Form_Main->Panel999->text() + QStringLiteral(" / ") + forms->Form_P2->Panel999->text(); }
-    int menuRow() { return forms->Form_Main->TMenu.currentRow(); }
+    int menuRow() { return forms->session.TMenu.currentRow(); }
     bool anyTileButtonShown()
     {
         const OrderScreenControls& screen = forms->Form_Main->screenInUse();
@@ -131,7 +131,7 @@ TEST_F(GoodsList, ConfirmedDishIsAddedOrIncremented)
     answerList(1, "BitBtn1");
     forms->Form_Main->BtnMenu->click();
     // The first addition opens the order on both screens.
-    EXPECT_TRUE(OrderOpen);
+    EXPECT_TRUE(forms->session.OrderOpen);
     EXPECT_EQ(orderRows(), QStringList {"202 x 1"});
     EXPECT_EQ(totals(), QStringLiteral("45,50 / 45,50"));
     for (OrderScreenControls* screen : {static_cast<OrderScreenControls*>(forms->Form_Main.get()), static_cast<OrderScreenControls*>(forms->Form_P2.get())}) {
@@ -159,7 +159,7 @@ TEST_F(GoodsList, ConfirmedDishIsAddedOrIncremented)
     });
     forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(orderRows(), QStringList({"202 x 2", "201 x 1"}));
-    EXPECT_EQ(forms->Form_Main->TKassa.currentRow(), 1);
+    EXPECT_EQ(forms->session.TKassa.currentRow(), 1);
 
     // A dish whose row is not current is found and incremented, alongside tile dishes.
     QTest::mousePress(tileOf(30).memo, Qt::LeftButton);
@@ -167,7 +167,7 @@ TEST_F(GoodsList, ConfirmedDishIsAddedOrIncremented)
     answerList(1, "BitBtn1");
     forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(orderRows(), QStringList({"202 x 3", "201 x 1", "101 x 1"}));
-    EXPECT_EQ(forms->Form_Main->TKassa.currentRow(), 0);
+    EXPECT_EQ(forms->session.TKassa.currentRow(), 0);
     EXPECT_EQ(totals(), QStringLiteral("317,00 / 317,00"));
     EXPECT_EQ(tileOf(30).button->text(), QStringLiteral("1"));
     EXPECT_TRUE(ui.messages().isEmpty());
@@ -188,13 +188,13 @@ TEST_F(GoodsList, CancelAndSectionButtonsAddNothing)
     answerList(2, "BitBtn2");
     forms->Form_Main->BtnMenu->click();
     EXPECT_TRUE(orderRows().isEmpty());
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_EQ(menuRow(), 2);
 
     answerList(0, "Button4");
     forms->Form_Main->BtnMenu->click();
     EXPECT_TRUE(orderRows().isEmpty());
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_EQ(totals(), QStringLiteral(" / "));
     EXPECT_EQ(menuRow(), 0);
 
@@ -227,7 +227,7 @@ TEST_F(GoodsList, EmptyListAddsNothingAndSaysNothing)
     addDish(101, QStringLiteral("Борщ"), 150.5);
     addTileRow(QStringLiteral("2anel30"), 30, 101);
     start();
-    ASSERT_EQ(forms->Form_Main->TMenu.LiveRowCount(), 0);
+    ASSERT_EQ(forms->session.TMenu.LiveRowCount(), 0);
     answerList(-1, "BitBtn1");
     forms->Form_Main->BtnMenu->click();
     ui.answerModal([](QDialog& dialog) {
@@ -238,7 +238,7 @@ TEST_F(GoodsList, EmptyListAddsNothingAndSaysNothing)
     forms->Form_Main->BtnMenu->click();
     EXPECT_EQ(listShowings(), 2);
     EXPECT_TRUE(ui.messages().isEmpty());
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_TRUE(orderRows().isEmpty());
     EXPECT_EQ(forms->Form_Main->Panel999->palette().color(QPalette::Window), buttonFaceColour());
 }

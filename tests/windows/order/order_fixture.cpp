@@ -68,7 +68,7 @@ void OrderFixture::startLoggedIn(const QString& login, const QString& password)
         return dialog.result();
     });
     start();
-    ASSERT_EQ(CurrentLogin, login);
+    ASSERT_EQ(forms->session.CurrentLogin, login);
     ui.clear();
 }
 
@@ -126,7 +126,7 @@ qint64 OrderFixture::generator(const QString& name, qint64 step) const
 QStringList OrderFixture::orderRows()
 {
     QStringList rows;
-    const LocalTable& table = forms->Form_Main->TKassa;
+    const LocalTable& table = forms->session.TKassa;
     for (int i = 0; i < table.LiveRowCount(); ++i) {
         const LocalRow row = table.row(i);
         rows << QStringLiteral("%1 x %2").arg(row.asInteger(QStringLiteral("KOD"))).arg(row.asDouble(QStringLiteral("KOLVO")));

@@ -109,8 +109,8 @@ TEST_F(OrderScreens, TilesBuiltWhileTheirScreenIsOnScreenShowWithIt)
 TEST_F(OrderScreens, BothGridsShowTheSameRows)
 {
     startProgramWithoutDatabase();
-    EXPECT_EQ(forms->Form_Main->GridKassa->model(), &forms->Form_Main->DSKassa);
-    EXPECT_EQ(forms->Form_P2->GridKassa->model(), &forms->Form_Main->DSKassa);
+    EXPECT_EQ(forms->Form_Main->GridKassa->model(), &forms->session.DSKassa);
+    EXPECT_EQ(forms->Form_P2->GridKassa->model(), &forms->session.DSKassa);
     EXPECT_FALSE(forms->Form_Main->GridKassa->horizontalHeader()->isVisible());
 }
 

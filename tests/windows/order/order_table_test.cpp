@@ -85,7 +85,7 @@ TEST_F(OrderTable, PressShiftsTheTileAndOrdersAPortionReleaseRestoresIt)
     EXPECT_EQ(pressed.bevel, QFrame::Sunken);
     // The portion is added on the press, before the release.
     EXPECT_EQ(orderRows(), QStringList {"101 x 1"});
-    EXPECT_TRUE(OrderOpen);
+    EXPECT_TRUE(forms->session.OrderOpen);
     EXPECT_EQ(tileOf(30).button->text(), QStringLiteral("1"));
     EXPECT_TRUE(tileOf(30).button->isVisibleTo(tileOf(30).panel));
     EXPECT_EQ(total(), QStringLiteral("150,50"));
@@ -120,7 +120,7 @@ TEST_F(OrderTable, EmptyTileShowsThePressAndOrdersNothing)
     const Place before = placeOf(5);
     press(tileOf(5).panel);
     EXPECT_EQ(placeOf(5).bevel, QFrame::Sunken);
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_TRUE(orderRows().isEmpty());
     release(tileOf(5).panel);
     EXPECT_EQ(placeOf(5), before);
@@ -144,19 +144,19 @@ TEST_F(OrderTable, QuantityButtonTakesPortionsAway)
     EXPECT_FALSE(button->isVisibleTo(tileOf(30).panel));
     QTest::mouseClick(tileOf(31).button, Qt::LeftButton);
     EXPECT_TRUE(orderRows().isEmpty());
-    EXPECT_TRUE(OrderOpen);
+    EXPECT_TRUE(forms->session.OrderOpen);
     EXPECT_EQ(total(), QStringLiteral("0,00"));
 
     // Fractional quantities: 2.5 goes to 1.5, 0.5 goes away.
     touch(tileOf(30).memo);
-    forms->Form_Main->TKassa.edit();
-    forms->Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 2.5);
-    forms->Form_Main->TKassa.post();
+    forms->session.TKassa.edit();
+    forms->session.TKassa.setDouble(QStringLiteral("KOLVO"), 2.5);
+    forms->session.TKassa.post();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(button->text(), QStringLiteral("1,5"));
-    forms->Form_Main->TKassa.edit();
-    forms->Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 0.5);
-    forms->Form_Main->TKassa.post();
+    forms->session.TKassa.edit();
+    forms->session.TKassa.setDouble(QStringLiteral("KOLVO"), 0.5);
+    forms->session.TKassa.post();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(orderRows().isEmpty());
 
@@ -239,7 +239,7 @@ TEST_F(OrderTable, PricesAreHeldToFourDecimals)
     startWithTiles(true);
     touch(tileOf(32).memo);
     touch(tileOf(32).memo);
-    EXPECT_EQ(forms->Form_Main->TKassa.asDouble(QStringLiteral("CENA")), 1.2346);
+    EXPECT_EQ(forms->session.TKassa.asDouble(QStringLiteral("CENA")), 1.2346);
     EXPECT_EQ(total(), QStringLiteral("2,47"));
 }
 
@@ -249,7 +249,7 @@ TEST_F(OrderTable, DownAndUpStopAtTheEnds)
     touch(tileOf(30).memo);
     touch(tileOf(31).memo);
     touch(tileOf(32).memo);
-    LocalTable& table = forms->Form_Main->TKassa;
+    LocalTable& table = forms->session.TKassa;
     EXPECT_EQ(table.currentRow(), 2);
     forms->Form_Main->Btn_Down->click();
     EXPECT_EQ(table.currentRow(), 2);
@@ -258,7 +258,7 @@ TEST_F(OrderTable, DownAndUpStopAtTheEnds)
     EXPECT_EQ(table.currentRow(), 0);
     forms->Form_Main->Btn_Up->click();
     EXPECT_EQ(table.currentRow(), 0);
-    EXPECT_EQ(forms->Form_Main->DSKassa.currentRow(), 0);
+    EXPECT_EQ(forms->session.DSKassa.currentRow(), 0);
     // Rows added and removed keep the grid's column widths.
     EXPECT_EQ(forms->Form_Main->GridKassa->columnWidth(0), 208);
     EXPECT_EQ(forms->Form_P2->GridKassa->columnWidth(3), 65);
@@ -274,7 +274,7 @@ TEST_F(OrderTable, ResetEmptiesTheOrderAndTheNote)
     touch(tileOf(31).memo);
     forms->Form_Main->BtnCancel->click();
     EXPECT_TRUE(orderRows().isEmpty());
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QString());
     for (OrderScreenControls* screen : {static_cast<OrderScreenControls*>(forms->Form_Main.get()), static_cast<OrderScreenControls*>(forms->Form_P2.get())}) {
         EXPECT_EQ(screen->Panel999->text(), QString());
@@ -293,7 +293,7 @@ TEST_F(OrderTable, ResetEmptiesTheOrderAndTheNote)
 TEST_F(OrderTable, FortyFiveTileScreenWorksTheSameThroughFormMain)
 {
     startWithTiles(false);
-    ASSERT_TRUE(UseFormP2);
+    ASSERT_TRUE(forms->Form_Main->UseFormP2);
     const Place before = placeOf(400);
     press(forms->Form_P2->tile(400).panel);
     EXPECT_EQ(placeOf(400).memo, before.memo + QPoint(2, 2));
@@ -309,7 +309,7 @@ TEST_F(OrderTable, FortyFiveTileScreenWorksTheSameThroughFormMain)
     EXPECT_TRUE(orderRows().isEmpty());
     touch(forms->Form_P2->tile(30).edit);
     forms->Form_P2->BtnCancel->click();
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_TRUE(orderRows().isEmpty());
     EXPECT_FALSE(forms->Form_P2->tile(30).button->isVisibleTo(forms->Form_P2->tile(30).panel));
 }

@@ -155,8 +155,8 @@ TEST_F(QuantityEntry, TypedQuantitySetsTheCurrentRow)
         typeAndConfirm(c.keys, &display);
         forms->Form_Main->Btn_Kolvo->click();
         EXPECT_EQ(display, c.display) << c.keys.toStdString();
-        EXPECT_EQ(forms->Form_Main->TKassa.asDouble(QStringLiteral("KOLVO")), c.quantity) << c.keys.toStdString();
-        EXPECT_EQ(forms->Form_Main->TKassa.asInteger(QStringLiteral("KOD")), 101) << c.keys.toStdString();
+        EXPECT_EQ(forms->session.TKassa.asDouble(QStringLiteral("KOLVO")), c.quantity) << c.keys.toStdString();
+        EXPECT_EQ(forms->session.TKassa.asInteger(QStringLiteral("KOD")), 101) << c.keys.toStdString();
         EXPECT_EQ(button->text(), c.caption) << c.keys.toStdString();
         EXPECT_EQ(totals(), c.totals) << c.keys.toStdString();
     }
@@ -187,7 +187,7 @@ TEST_F(QuantityEntry, ZeroRemovesTheCurrentRowAndHidesItsTileButton)
         typeAndConfirm(keys);
         forms->Form_Main->Btn_Kolvo->click();
         EXPECT_EQ(orderRows(), QStringList {"102 x 1"}) << keys.toStdString();
-        EXPECT_EQ(forms->Form_Main->TKassa.currentRow(), 0) << keys.toStdString();
+        EXPECT_EQ(forms->session.TKassa.currentRow(), 0) << keys.toStdString();
         EXPECT_EQ(tileOf(30).button->text(), QString()) << keys.toStdString();
         EXPECT_FALSE(tileOf(30).button->isVisibleTo(tileOf(30).panel)) << keys.toStdString();
         EXPECT_EQ(tileOf(31).button->text(), QStringLiteral("1")) << keys.toStdString();
@@ -200,7 +200,7 @@ TEST_F(QuantityEntry, ZeroRemovesTheCurrentRowAndHidesItsTileButton)
     typeAndConfirm(QString());
     forms->Form_Main->Btn_Kolvo->click();
     EXPECT_TRUE(orderRows().isEmpty());
-    EXPECT_TRUE(OrderOpen);
+    EXPECT_TRUE(forms->session.OrderOpen);
     EXPECT_EQ(totals(), QStringLiteral("0,00 / 0,00"));
     const int showings = keypadShowings();
     forms->Form_Main->Btn_Kolvo->click();
@@ -257,7 +257,7 @@ TEST_F(QuantityEntry, TooLargeQuantityIsRefusedAndChangesNothing)
 TEST_F(QuantityEntry, FortyFiveTileScreenUsesItsOwnTileButtons)
 {
     startWithTiles(false);
-    ASSERT_TRUE(UseFormP2);
+    ASSERT_TRUE(forms->Form_Main->UseFormP2);
     touch(forms->Form_P2->tile(400).panel); // Чай, which also lies on tile 31
     typeAndConfirm(QStringLiteral("3"));
     forms->Form_P2->Btn_Kolvo->click();
@@ -268,11 +268,11 @@ TEST_F(QuantityEntry, FortyFiveTileScreenUsesItsOwnTileButtons)
     EXPECT_EQ(totals(), QStringLiteral("75,00 / 75,00"));
 
     // A dish without a tile has no button to update.
-    forms->Form_Main->TKassa.append();
-    forms->Form_Main->TKassa.setInteger(QStringLiteral("KOD"), 103);
-    forms->Form_Main->TKassa.setDouble(QStringLiteral("CENA"), 4);
-    forms->Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 1);
-    forms->Form_Main->TKassa.post();
+    forms->session.TKassa.append();
+    forms->session.TKassa.setInteger(QStringLiteral("KOD"), 103);
+    forms->session.TKassa.setDouble(QStringLiteral("CENA"), 4);
+    forms->session.TKassa.setDouble(QStringLiteral("KOLVO"), 1);
+    forms->session.TKassa.post();
     typeAndConfirm(QStringLiteral("6"));
     forms->Form_P2->Btn_Kolvo->click();
     EXPECT_EQ(orderRows(), QStringList({"102 x 3", "103 x 6"}));

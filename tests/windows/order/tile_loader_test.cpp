@@ -21,8 +21,8 @@ protected:
     QStringList menuCacheCodes() const
     {
         QStringList codes;
-        for (int i = 0; i < forms->Form_Main->TMenu.LiveRowCount(); ++i)
-            codes << QString::number(forms->Form_Main->TMenu.row(i).asInteger(QStringLiteral("KOD")));
+        for (int i = 0; i < forms->session.TMenu.LiveRowCount(); ++i)
+            codes << QString::number(forms->session.TMenu.row(i).asInteger(QStringLiteral("KOD")));
         return codes;
     }
 };
@@ -56,12 +56,12 @@ TEST_F(TileLoader, FillsTheTwentyFourTileScreen)
     start();
 
     ASSERT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
-    ASSERT_FALSE(UseFormP2);
+    ASSERT_FALSE(forms->Form_Main->UseFormP2);
     const QColor buttonFace = buttonFaceColour();
-    EXPECT_EQ(forms->Form_Main->TileKod[1], 101);
-    EXPECT_EQ(forms->Form_Main->TileName[1], QStringLiteral("Борщ"));
-    EXPECT_EQ(forms->Form_Main->TilePriceText[1], QStringLiteral("150р 50к"));
-    EXPECT_EQ(forms->Form_Main->TilePrice[1], 150.5);
+    EXPECT_EQ(forms->session.TileKod(1), 101);
+    EXPECT_EQ(forms->session.TileName(1), QStringLiteral("Борщ"));
+    EXPECT_EQ(forms->session.TilePriceText(1), QStringLiteral("150р 50к"));
+    EXPECT_EQ(forms->session.TilePrice(1), 150.5);
 
     struct ColourCase {
         int tile;
@@ -97,12 +97,12 @@ TEST_F(TileLoader, FillsTheTwentyFourTileScreen)
     EXPECT_EQ(forms->Form_Main->tile(7).image->pixmap().size(), QSize(40, 40));
 
     // The closed shift's dish and the other layout's row leave their tiles empty.
-    EXPECT_EQ(forms->Form_Main->TileKod[6], 0);
+    EXPECT_EQ(forms->session.TileKod(6), 0);
     EXPECT_EQ(forms->Form_Main->tile(6).memo->text(), QString());
     EXPECT_EQ(background(forms->Form_Main->tile(6).panel), buttonFace);
-    EXPECT_EQ(forms->Form_Main->TileKod[9], 0);
-    EXPECT_EQ(forms->Form_Main->TileKod[7], 106);
-    EXPECT_EQ(forms->Form_Main->TileKod[8], 106);
+    EXPECT_EQ(forms->session.TileKod(9), 0);
+    EXPECT_EQ(forms->session.TileKod(7), 106);
+    EXPECT_EQ(forms->session.TileKod(8), 106);
 
     // Placed dishes leave the menu cache: 107 stays only through tile 30.
     EXPECT_TRUE(menuCacheCodes().isEmpty()) << menuCacheCodes().join(',').toStdString();
@@ -132,12 +132,12 @@ TEST_F(TileLoader, FillsTheFortyFiveTileScreen)
     start();
 
     ASSERT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
-    ASSERT_TRUE(UseFormP2);
-    EXPECT_EQ(forms->Form_Main->TileKod[400], 101);
+    ASSERT_TRUE(forms->Form_Main->UseFormP2);
+    EXPECT_EQ(forms->session.TileKod(400), 101);
     EXPECT_EQ(forms->Form_P2->tile(400).memo->text(), QStringLiteral("Борщ"));
     EXPECT_EQ(forms->Form_P2->tile(400).edit->text(), QStringLiteral("150р 50к"));
     EXPECT_EQ(background(forms->Form_P2->tile(400).panel), QColor(255, 0, 0));
-    EXPECT_EQ(forms->Form_Main->TileKod[1], 0);
+    EXPECT_EQ(forms->session.TileKod(1), 0);
     EXPECT_EQ(menuCacheCodes(), QStringList({"103", "102"})); // name order: Кофе, Чай
     EXPECT_EQ(forms->Form_P2->PageControl1->tabText(0), QStringLiteral("Первый"));
     EXPECT_EQ(forms->Form_P2->PageControl1->tabText(1), QStringLiteral("Раздел2"));

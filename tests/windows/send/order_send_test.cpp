@@ -99,9 +99,9 @@ TEST_F(OrderSend, WritesTheOrderAndItsLinesInOneTransaction)
     touch(1);
     touch(1);
     touch(3);
-    forms->Form_Main->TKassa.edit();
-    forms->Form_Main->TKassa.setDouble(QStringLiteral("KOLVO"), 0.5);
-    forms->Form_Main->TKassa.post();
+    forms->session.TKassa.edit();
+    forms->session.TKassa.setDouble(QStringLiteral("KOLVO"), 0.5);
+    forms->session.TKassa.post();
     forms->Form_Main->ShowOrderTotal(TForm_Main::TotalOn::ScreenInUse);
     forms->Form_Info->Memo1->setPlainText(QStringLiteral("к 12:00\nбез лука"));
     const qint64 before = keysDrawn();
@@ -130,7 +130,7 @@ TEST_F(OrderSend, WritesTheOrderAndItsLinesInOneTransaction)
     EXPECT_EQ(keysDrawn(), before + 4);
 
     // The screen is ready for the next order.
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_TRUE(orderRows().isEmpty());
     EXPECT_EQ(forms->Form_Main->Panel999->text(), QString());
     EXPECT_EQ(forms->Form_Main->Panel999->palette().color(QPalette::Window), buttonFaceColour());
@@ -169,7 +169,7 @@ TEST_F(OrderSend, CancelInEitherDialogWritesNothing)
         click(forms->Form_Main->BtnKassa);
     }
     EXPECT_TRUE(orders().isEmpty());
-    EXPECT_TRUE(OrderOpen);
+    EXPECT_TRUE(forms->session.OrderOpen);
     EXPECT_EQ(orderRows(), QStringList {"101 x 1"});
     EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("заметка"));
     EXPECT_FALSE(forms->Form_Base->TransactionWrite.isActive());
@@ -235,7 +235,7 @@ TEST_F(OrderSend, AFailedLineCommitsNothingAndTheRetryWritesTheWholeOrderOnce)
         }
         reserving.rollback();
     }
-    EXPECT_TRUE(OrderOpen);
+    EXPECT_TRUE(forms->session.OrderOpen);
     EXPECT_EQ(orderRows(), QStringList({"102 x 1", "101 x 1", "103 x 1"}));
     EXPECT_EQ(forms->Form_Main->Panel999->text(), QStringLiteral("177,00"));
     EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), QStringLiteral("заметка"));
@@ -283,7 +283,7 @@ TEST_F(OrderSend, AnAttachmentLostWhileIdleIsMadeAgainWithinThePress)
     click(forms->Form_Main->BtnKassa);
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
     EXPECT_FALSE(programEndRequested());
-    EXPECT_FALSE(OrderOpen);
+    EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_EQ(orders().size(), 1);
     EXPECT_EQ(select(QStringLiteral("SELECT KOD_BLUDO_CALC, KOLVO FROM ZAKAZ_STR"), {"KOD_BLUDO_CALC", "KOLVO"}), QStringList {"101|1"});
 }
@@ -291,7 +291,7 @@ TEST_F(OrderSend, AnAttachmentLostWhileIdleIsMadeAgainWithinThePress)
 TEST_F(OrderSend, TheFortyFiveTileScreenSendsWithItsOwnTotal)
 {
     startLoggedIn(false);
-    ASSERT_TRUE(UseFormP2);
+    ASSERT_TRUE(forms->Form_Main->UseFormP2);
     touch(1);
     touch(2);
     answerSend();

@@ -92,7 +92,7 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
     void expectOrderKept(const QString& note)
     {
         EXPECT_FALSE(programEndRequested());
-        EXPECT_TRUE(OrderOpen);
+        EXPECT_TRUE(forms->session.OrderOpen);
         EXPECT_EQ(orderRows(), Composed);
         EXPECT_EQ(forms->Form_Main->Panel999->text(), QStringLiteral("327,50"));
         EXPECT_EQ(forms->Form_Info->Memo1->toPlainText(), note);
@@ -101,7 +101,7 @@ INSERT INTO PERSON (KOD, LOGIN, PASSW) VALUES (5, 'anna', '1');
     // The screen after a send: empty and ready for the next order.
     void expectScreenCleared()
     {
-        EXPECT_FALSE(OrderOpen);
+        EXPECT_FALSE(forms->session.OrderOpen);
         EXPECT_TRUE(orderRows().isEmpty());
         EXPECT_TRUE(forms->Form_Main->Panel999->text().isEmpty());
         EXPECT_TRUE(forms->Form_Info->Memo1->toPlainText().isEmpty());
@@ -530,7 +530,7 @@ TEST_F(SendFaults, AStallAtTheLoginEndsWithAMessageAndTheNextPressLogsIn)
     EXPECT_EQ(afterStall, QStringList {QStringLiteral("Проверте настройки подключения к серверу !!!")});
     EXPECT_GT(waited, 0);
     EXPECT_LE(waited, 20);
-    EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
+    EXPECT_EQ(forms->session.CurrentLogin, QStringLiteral("anna"));
     EXPECT_TRUE(forms->Form_Main->isVisible());
 }
 

@@ -51,7 +51,7 @@ protected:
     QStringList menuCache() const
     {
         QStringList rows;
-        LocalTable& menu = forms->Form_Main->TMenu;
+        LocalTable& menu = forms->session.TMenu;
         for (int i = 0; i < menu.LiveRowCount(); ++i) {
             const LocalRow row = menu.row(i);
             rows << QStringLiteral("%1 %2 %3").arg(row.asInteger(QStringLiteral("KOD"))).arg(row.asText(QStringLiteral("NAME"))).arg(row.asDouble(QStringLiteral("CENA")));
@@ -119,7 +119,7 @@ TEST_F(ConnectionStart, MenuCacheStaffAndLayout)
     EXPECT_EQ(menuCache(), QStringList({"1 Борщ 150", "7 Чай 25.5", "7 Чай 25.5"}));
     EXPECT_EQ(forms->Form_Base->QPerson.recordCount(), 2);
     EXPECT_EQ(forms->Form_Base->QPerson.asString(QStringLiteral("LOGIN")), QStringLiteral("anna"));
-    EXPECT_TRUE(UseFormP2);
+    EXPECT_TRUE(forms->Form_Main->UseFormP2);
     EXPECT_TRUE(forms->Form_Base->TransactionRead.isActive());
     EXPECT_FALSE(forms->Form_Base->TransactionWrite.isActive());
 
@@ -127,7 +127,7 @@ TEST_F(ConnectionStart, MenuCacheStaffAndLayout)
     ui.clear();
     database.run(QStringLiteral("INSERT INTO MY_PARAM (KOD, NAME_PARAM) VALUES (1, 'ff2')"));
     startProgram();
-    EXPECT_FALSE(UseFormP2);
+    EXPECT_FALSE(forms->Form_Main->UseFormP2);
 }
 
 TEST_F(ConnectionStart, NoOpenShiftStillReachesTheLogin)
@@ -135,7 +135,7 @@ TEST_F(ConnectionStart, NoOpenShiftStillReachesTheLogin)
     pointAtDatabase();
     startProgram();
     EXPECT_TRUE(ui.messages().isEmpty());
-    EXPECT_EQ(forms->Form_Main->TMenu.LiveRowCount(), 0);
+    EXPECT_EQ(forms->session.TMenu.LiveRowCount(), 0);
     EXPECT_EQ(modals(), QStringList {QStringLiteral("Form_Vhod")});
 }
 

@@ -77,8 +77,8 @@ TEST_F(Login, SuccessfulLoginOnTheTwentyFourTileLayout)
     EXPECT_EQ(dialogResult, QDialog::Accepted);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
     EXPECT_TRUE(forms->Form_Main->isVisible());
-    EXPECT_EQ(CurrentPersonKod, 5);
-    EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
+    EXPECT_EQ(forms->session.CurrentPersonKod, 5);
+    EXPECT_EQ(forms->session.CurrentLogin, QStringLiteral("anna"));
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Name.txt"))), "anna\r\n");
     EXPECT_FALSE(programEndRequested());
 }
@@ -93,13 +93,13 @@ TEST_F(Login, SuccessfulLoginOnTheFortyFiveTileLayoutRunsItModally)
     });
     ui.answerModal([&](QDialog& dialog) {
         orderScreenShown = &dialog == forms->Form_P2.get() && !forms->Form_Vhod->isVisible() && !forms->Form_Main->isVisible();
-        EXPECT_EQ(CurrentPersonKod, 6);
+        EXPECT_EQ(forms->session.CurrentPersonKod, 6);
         dialog.close();
         return QDialog::Rejected;
     });
     startProgram();
     EXPECT_TRUE(orderScreenShown);
-    EXPECT_EQ(CurrentLogin, QStringLiteral("Boris"));
+    EXPECT_EQ(forms->session.CurrentLogin, QStringLiteral("Boris"));
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Name.txt"))), "Boris\r\n");
     // Closing the 45-tile screen ended the program.
     EXPECT_TRUE(programEndRequested());
@@ -132,7 +132,7 @@ TEST_F(Login, RefusalsKeepTheDialogOpenWithTheFocusOnTheField)
         logIn(QStringLiteral("twin"), QStringLiteral("first"));
     });
     EXPECT_TRUE(ui.messages().isEmpty());
-    EXPECT_EQ(CurrentPersonKod, 7);
+    EXPECT_EQ(forms->session.CurrentPersonKod, 7);
 }
 
 TEST_F(Login, SpacesBelongToTheNameAndKeysAreReadThroughThirtyTwoBits)
@@ -140,7 +140,7 @@ TEST_F(Login, SpacesBelongToTheNameAndKeysAreReadThroughThirtyTwoBits)
     openShift();
     database.run(QStringLiteral("INSERT INTO MY_PARAM (KOD, NAME_PARAM) VALUES (1, 'ff2')"));
     startAndLogIn([this] { logIn(QStringLiteral(" sp "), QStringLiteral("x")); });
-    EXPECT_EQ(CurrentPersonKod, 9);
+    EXPECT_EQ(forms->session.CurrentPersonKod, 9);
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Name.txt"))), " sp \r\n");
 
     // The next start shows that name with the focus in the password field.
@@ -154,7 +154,7 @@ TEST_F(Login, NoOpenShiftEndsTheProgram)
     startAndLogIn([this] { logIn(QStringLiteral("anna"), QStringLiteral("secret")); });
     EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("На сервере не открыта смена ! Вход в программу невозможен !")});
     EXPECT_TRUE(programEndRequested());
-    EXPECT_EQ(CurrentPersonKod, 0);
+    EXPECT_EQ(forms->session.CurrentPersonKod, 0);
 }
 
 // The shift query fails when it is prepared, or only when its first row is fetched.
@@ -172,7 +172,7 @@ TEST_P(LoginShiftFailure, KeepsTheDialogOpenAndTheNextPressTriesAgain)
         forms->Form_Base->QSmena.setSql({shiftStatement});
         logIn(QStringLiteral("anna"), QStringLiteral("secret"));
     });
-    EXPECT_EQ(CurrentLogin, QStringLiteral("anna"));
+    EXPECT_EQ(forms->session.CurrentLogin, QStringLiteral("anna"));
     EXPECT_FALSE(programEndRequested());
 }
 

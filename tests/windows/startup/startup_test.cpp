@@ -51,8 +51,8 @@ TEST_F(StartUp, CreatesEveryWindowOnceScaledToTheScreen)
         ASSERT_NE(w, nullptr);
     EXPECT_TRUE(ScaleToScreen);
     EXPECT_FALSE(WideScreen);
-    EXPECT_FALSE(OrderOpen);
-    EXPECT_FALSE(UseFormP2);
+    EXPECT_FALSE(forms->session.OrderOpen);
+    EXPECT_FALSE(forms->Form_Main->UseFormP2);
 
     // 1024/900 for the order screens, 1024/800 for dialogs.
     EXPECT_EQ(forms->Form_Main->size(), QSize(910, 660));
@@ -69,9 +69,9 @@ TEST_F(StartUp, CreatesEveryWindowOnceScaledToTheScreen)
     // Both local tables rewritten empty; the order and menu views open.
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Kassa.dbf"))).size(), 194);
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Menu.dbf"))).size(), 194);
-    EXPECT_TRUE(forms->Form_Main->TKassa.isOpen());
-    EXPECT_TRUE(forms->Form_Main->TMenu.isOpen());
-    EXPECT_FALSE(forms->Form_Main->TCount.isOpen());
+    EXPECT_TRUE(forms->session.TKassa.isOpen());
+    EXPECT_TRUE(forms->session.TMenu.isOpen());
+    EXPECT_FALSE(forms->session.TCount.isOpen());
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
 }
 
@@ -91,7 +91,8 @@ TEST_F(StartUp, MainWindowKeepsItsDesignedPlaceWhenTheWindowingSystemScaledIt)
     setScreen({1920, 1080});
     // A main window of its own beside the program's, made before its creation step.
     startProgramWithoutDatabase();
-    TForm_Main window(*forms);
+    OrderSession session;
+    TForm_Main window(*forms, session);
     window.Panel999->resize(398, 113);
     window.FormCreate();
     EXPECT_FALSE(ScaleToScreen);
@@ -153,7 +154,7 @@ TEST_F(StartUp, ExitButton)
     for (const Case& c : cases) {
         ui.clear();
         resetProgramEnd();
-        OrderOpen = c.orderOpen;
+        forms->session.OrderOpen = c.orderOpen;
         if (c.confirmationShown)
             ui.answerConfirmation(c.confirm);
         forms->Form_Main->Btn_Exit->click();
@@ -176,7 +177,7 @@ TEST_F(StartUp, ExitButton)
 TEST_F(StartUp, ExitButtonOfTheFortyFiveTileScreenUsesTheSameHandler)
 {
     startProgramWithoutDatabase();
-    OrderOpen = true;
+    forms->session.OrderOpen = true;
     forms->Form_P2->Btn_Exit->click();
     EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("Сначала закройте или сбросте заказ !")});
 }

@@ -1,4 +1,4 @@
-#include "windows/history/time_formats.h"
+#include "common/time_formats.h"
 
 namespace {
 constexpr QChar Quote = u'\'';
