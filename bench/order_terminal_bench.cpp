@@ -25,7 +25,6 @@
 #include "support/scripted_interaction.h"
 #include "common/keystream.h"
 #include "common/password_file.h"
-#include "ui/program_state.h"
 #include "common/single_instance.h"
 #include "common/terminal_error.h"
 #include "windows/startup/tform_vhod.h"
@@ -631,8 +630,7 @@ private:
             if (forms_)
                 longestCall_ = std::max(longestCall_, longestCallOfThisStart());
             forms_.reset();
-            resetProgramState();
-            resetProgramEnd();
+                    resetProgramEnd();
             ui_.loginNs = 0;
             BannerStamp banner;
             qApp->installEventFilter(&banner);

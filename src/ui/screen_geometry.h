@@ -16,6 +16,14 @@ struct ScaleFactor {
     bool operator==(const ScaleFactor&) const = default;
 };
 
+// What the main window measures at its creation, for every window after it.
+struct ScreenScale {
+    // The windowing system left the designed sizes alone, so the program scales its windows itself.
+    bool ScaleToScreen = false;
+    // Screen width / height is greater than 4/3.
+    bool WideScreen = false;
+};
+
 // Designed height of the main window's total panel.
 inline constexpr int DesignedTotalPanelHeight = 90;
 

@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-ServerWaitBanner::ServerWaitBanner()
+ServerWaitBanner::ServerWaitBanner(const ScreenScale& scale)
     : TerminalDialog(QString())
 {
     setObjectName(QStringLiteral("ServerWaitBanner"));
@@ -62,7 +62,7 @@ ServerWaitBanner::ServerWaitBanner()
     Label1->setGeometry(QRect(QPoint(0, 0), designed));
     Label1->setAlignment(Qt::AlignCenter);
     setDesignedSize(designed.width(), designed.height());
-    applyDialogScaleRule();
+    applyDialogScaleRule(scale);
 }
 
 bool ServerWaitBanner::waitUntil(AwaitedAnswer& answer, WaitClock::time_point deadline, WaitClock::time_point since)

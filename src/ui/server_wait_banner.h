@@ -18,8 +18,8 @@ public:
     // How long a wait goes unshown.
     static constexpr std::chrono::milliseconds ShownAfter {1000};
 
-    // Scaled by the dialog scale rule: the screen flags must be set.
-    ServerWaitBanner();
+    // Scaled by the dialog scale rule.
+    explicit ServerWaitBanner(const ScreenScale& scale);
 
     bool waitUntil(AwaitedAnswer& answer, WaitClock::time_point deadline, WaitClock::time_point since) override;
     void waitEnded() override;

@@ -1,7 +1,6 @@
 #include "ui/terminal_dialog.h"
 
 #include "ui/environment.h"
-#include "ui/program_state.h"
 #include "ui/scaling.h"
 
 TerminalDialog::TerminalDialog(const QString& title, TitleButtons buttons)
@@ -20,11 +19,11 @@ void TerminalDialog::setDesignedSize(int width, int height)
     setFixedSize(width, height);
 }
 
-void TerminalDialog::applyDialogScaleRule()
+void TerminalDialog::applyDialogScaleRule(const ScreenScale& scale)
 {
-    if (!ScaleToScreen)
+    if (!scale.ScaleToScreen)
         return;
-    scaleWindow(*this, dialogFactor(environment().screenSize, WideScreen));
+    scaleWindow(*this, dialogFactor(environment().screenSize, scale.WideScreen));
 }
 
 void TerminalDialog::showEvent(QShowEvent* event)

@@ -2,6 +2,8 @@
 // unless asked for, the dialog scale rule, and centring on first show.
 #pragma once
 
+#include "ui/screen_geometry.h"
+
 #include <QDialog>
 
 class TerminalDialog : public QDialog {
@@ -14,7 +16,7 @@ protected:
     // The designed client size; the dialog keeps it (scaled) for good.
     void setDesignedSize(int width, int height);
     // Scales by height / 600 on a wide screen, width / 800 otherwise, when ScaleToScreen is set.
-    void applyDialogScaleRule();
+    void applyDialogScaleRule(const ScreenScale& scale);
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -25,6 +25,14 @@ void createForm(std::unique_ptr<Form>& instance, Args&&... args)
     runReportingErrors([&instance] { instance->FormCreate(); });
 }
 
+// A dialog scaled by what the main window measured.
+template <typename Form>
+void createScaledForm(std::unique_ptr<Form>& instance, const ScreenScale& scale)
+{
+    instance = std::make_unique<Form>();
+    runReportingErrors([&instance, &scale] { instance->FormCreate(scale); });
+}
+
 } // namespace
 
 Forms::Forms()
@@ -33,12 +41,13 @@ Forms::Forms()
     createForm(Form_Vhod, *this);
     createForm(Form_Net, *this);
     Form_Util = std::make_unique<TForm_Util>();
-    createForm(Form_Wait);
-    createForm(Form_Klava);
+    const ScreenScale& scale = Form_Main->screenScale;
+    createScaledForm(Form_Wait, scale);
+    createScaledForm(Form_Klava, scale);
     createForm(Form_Spisok, *this, session.DSMenu);
-    createForm(Form_Date);
-    createForm(Form_Info);
-    createForm(Form_Period);
+    createScaledForm(Form_Date, scale);
+    createScaledForm(Form_Info, scale);
+    createScaledForm(Form_Period, scale);
     createForm(Form_Status);
     createForm(Form_P2, *this, session.DSKassa);
     Form_Base = std::make_unique<TForm_Base>(*this);

@@ -31,7 +31,6 @@
 #include "common/file_io.h"
 #include "windows/forms.h"
 #include "support/scripted_interaction.h"
-#include "ui/program_state.h"
 #include "common/single_instance.h"
 #include "common/terminal_error.h"
 #include "windows/startup/tform_vhod.h"

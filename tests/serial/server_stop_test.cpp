@@ -12,7 +12,6 @@
 #include "windows/send/tform_date.h"
 #include "windows/send/tform_info.h"
 #include "ui/application.h"
-#include "ui/program_state.h"
 #include "common/terminal_error.h"
 #include "windows/send/send_messages.h"
 

@@ -16,7 +16,6 @@
 #include "windows/send/send_messages.h"
 #include "windows/order/order_fixture.h"
 #include "windows/send/tform_info.h"
-#include "ui/program_state.h"
 
 #include <QElapsedTimer>
 #include <QFile>

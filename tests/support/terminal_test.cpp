@@ -3,13 +3,11 @@
 #include "ui/application.h"
 #include "ui/environment.h"
 #include "common/file_io.h"
-#include "ui/program_state.h"
 
 #include <QFileInfo>
 
 TerminalTest::TerminalTest()
 {
-    resetProgramState();
     resetProgramEnd();
     applyEnvironment();
 }

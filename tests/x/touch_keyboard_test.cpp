@@ -12,7 +12,6 @@
 #include "windows/startup/tform_net.h"
 #include "windows/startup/tform_vhod.h"
 #include "common/file_io.h"
-#include "ui/program_state.h"
 #include "ui/touch_keyboard.h"
 
 #include <QApplication>

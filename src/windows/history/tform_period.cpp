@@ -57,9 +57,9 @@ void TForm_Period::createControls()
     connectHandler(BitBtn3, &QPushButton::clicked, this, &TForm_Period::accept);
 }
 
-void TForm_Period::FormCreate()
+void TForm_Period::FormCreate(const ScreenScale& scale)
 {
-    applyDialogScaleRule();
+    applyDialogScaleRule(scale);
     const QDate today = QDate::currentDate();
     DateTimePicker1->setDate(today);
     DateTimePicker2->setDate(today);

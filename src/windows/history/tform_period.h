@@ -15,7 +15,7 @@ public:
     TForm_Period();
 
     // Creation step: dialog scale rule, then both dates set to today.
-    void FormCreate();
+    void FormCreate(const ScreenScale& scale);
 
     // OK: closes with OK through BitBtn3 when the end is not before the start.
     void BitBtn1Click();

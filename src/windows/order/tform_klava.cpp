@@ -78,9 +78,9 @@ void TForm_Klava::connectHandlers()
     connectHandler(BitBtn13, &QPushButton::clicked, this, &TForm_Klava::BitBtn13Click);
 }
 
-void TForm_Klava::FormCreate()
+void TForm_Klava::FormCreate(const ScreenScale& scale)
 {
-    applyDialogScaleRule();
+    applyDialogScaleRule(scale);
 }
 
 void TForm_Klava::showEvent(QShowEvent* event)

@@ -15,7 +15,7 @@ public:
     TForm_Klava();
 
     // Creation step, run once at start.
-    void FormCreate();
+    void FormCreate(const ScreenScale& scale);
 
     // A digit key: the key's id in the group is its digit.
     void BitBtn1Click(int digit);

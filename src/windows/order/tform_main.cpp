@@ -8,7 +8,7 @@
 #include "ui/environment.h"
 #include "windows/forms.h"
 #include "ui/interaction.h"
-#include "ui/program_state.h"
+#include "ui/program_version.h"
 #include "common/settings_files.h"
 
 #include <QCloseEvent>
@@ -93,13 +93,12 @@ void TForm_Main::FormCreate()
 void TForm_Main::applyMainWindowGeometry()
 {
     const QSize screen = environment().screenSize;
-    ScaleToScreen = computeScaleToScreen(Panel999->height());
-    WideScreen = computeWideScreen(screen);
-    if (!ScaleToScreen) {
+    screenScale = {computeScaleToScreen(Panel999->height()), computeWideScreen(screen)};
+    if (!screenScale.ScaleToScreen) {
         move(DesignedLeft, DesignedTop);
         return;
     }
-    scaleScreen(*this, mainWindowFactor(screen, WideScreen));
+    scaleScreen(*this, mainWindowFactor(screen, screenScale.WideScreen));
     move(mainWindowLeft(screen.width(), width()), 0);
 }
 

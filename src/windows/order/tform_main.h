@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/tile_rows.h"
+#include "ui/screen_geometry.h"
 #include "windows/order/order_screen.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
     // default Net.txt and no dish on any tile.
     void FormCreate();
 
+    // Measured by the creation step; the windows created later scale by it.
+    ScreenScale screenScale;
     // The 45-tile window is the order screen in use.
     bool UseFormP2 = false;
 

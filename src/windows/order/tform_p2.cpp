@@ -5,7 +5,6 @@
 #include "ui/design.h"
 #include "ui/environment.h"
 #include "windows/forms.h"
-#include "ui/program_state.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -69,8 +68,9 @@ void TForm_P2::Button1Click(QPushButton* sender)
 
 void TForm_P2::FormCreate()
 {
-    if (ScaleToScreen)
-        scaleScreen(*this, mainWindowFactor(environment().screenSize, WideScreen));
+    const ScreenScale& scale = forms_.Form_Main->screenScale;
+    if (scale.ScaleToScreen)
+        scaleScreen(*this, mainWindowFactor(environment().screenSize, scale.WideScreen));
     setWindowTitle(forms_.Form_Main->windowTitle());
 }
 

@@ -79,7 +79,7 @@ void TForm_Spisok::connectHandlers()
 
 void TForm_Spisok::FormCreate()
 {
-    applyDialogScaleRule();
+    applyDialogScaleRule(forms_.Form_Main->screenScale);
 }
 
 void TForm_Spisok::showEvent(QShowEvent* event)

@@ -54,9 +54,9 @@ void TForm_Date::createControls()
     connectHandler(BitBtn2, &QPushButton::clicked, this, &TForm_Date::reject);
 }
 
-void TForm_Date::FormCreate()
+void TForm_Date::FormCreate(const ScreenScale& scale)
 {
-    applyDialogScaleRule();
+    applyDialogScaleRule(scale);
 }
 
 void TForm_Date::showEvent(QShowEvent* event)

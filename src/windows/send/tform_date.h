@@ -17,7 +17,7 @@ public:
     TForm_Date();
 
     // Creation step, run once at start.
-    void FormCreate();
+    void FormCreate(const ScreenScale& scale);
 
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -47,8 +47,8 @@ void TForm_Info::reject()
     BitBtn2Click();
 }
 
-void TForm_Info::FormCreate()
+void TForm_Info::FormCreate(const ScreenScale& scale)
 {
-    applyDialogScaleRule();
+    applyDialogScaleRule(scale);
     Memo1->clear();
 }

@@ -14,7 +14,7 @@ public:
     TForm_Info();
 
     // Creation step: dialog scale rule, then the note emptied.
-    void FormCreate();
+    void FormCreate(const ScreenScale& scale);
 
     // Cancel, or Esc: the note is emptied, not restored.
     void BitBtn2Click();

@@ -30,6 +30,7 @@ constexpr int SupportedDatabaseVersion = 59;
 
 TForm_Base::TForm_Base(Forms& forms)
     : forms_(forms)
+    , serverWait_(forms.Form_Main->screenScale)
 {
     setObjectName(QStringLiteral("Form_Base"));
 }

@@ -11,7 +11,7 @@
 #include "windows/forms.h"
 #include "ui/interaction.h"
 #include "model/order_session.h"
-#include "ui/program_state.h"
+#include "ui/program_version.h"
 #include "common/settings_files.h"
 #include "windows/startup/tform_net.h"
 
@@ -57,7 +57,7 @@ void TForm_Vhod::createControls()
 
 void TForm_Vhod::FormCreate()
 {
-    applyDialogScaleRule();
+    applyDialogScaleRule(forms_.Form_Main->screenScale);
     const QString nameFile = programFile(QLatin1String(NameFileName));
     if (fileExists(nameFile))
         ELogin->setText(readLastLogin(nameFile));

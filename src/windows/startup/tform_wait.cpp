@@ -19,9 +19,9 @@ TForm_Wait::TForm_Wait()
     Label1->setPalette(palette);
 }
 
-void TForm_Wait::FormCreate()
+void TForm_Wait::FormCreate(const ScreenScale& scale)
 {
-    applyDialogScaleRule();
+    applyDialogScaleRule(scale);
 }
 
 void TForm_Wait::showNow()

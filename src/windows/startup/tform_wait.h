@@ -12,7 +12,7 @@ public:
     TForm_Wait();
 
     // Creation step: dialog scale rule.
-    void FormCreate();
+    void FormCreate(const ScreenScale& scale);
 
     // Paints the banner at once; no event loop runs while it is shown.
     void showNow();

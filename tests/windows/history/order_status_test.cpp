@@ -6,7 +6,6 @@
 #include "windows/history/tform_status.h"
 #include "windows/order/order_fixture.h"
 #include "ui/application.h"
-#include "ui/program_state.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -226,7 +225,7 @@ TEST_F(OrderStatus, WindowsKeepTheirLayout)
     // Dialogs are scaled by 1600 / 800 on this screen; the status window is not.
     setScreen({1600, 1200});
     startAs(7);
-    ASSERT_TRUE(ScaleToScreen);
+    ASSERT_TRUE(forms->Form_Main->screenScale.ScaleToScreen);
     EXPECT_EQ(forms->Form_Period->BitBtn1->size(), QSize(240, 58));
     EXPECT_EQ(forms->Form_Period->DateTimePicker1->width(), 240);
     EXPECT_TRUE(forms->Form_Period->BitBtn3->isHidden());

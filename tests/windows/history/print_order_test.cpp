@@ -7,7 +7,6 @@
 #include "windows/order/tform_main.h"
 #include "windows/send/tform_info.h"
 #include "ui/application.h"
-#include "ui/program_state.h"
 #include "support/terminal_test.h"
 
 #include <QJsonArray>

@@ -3,7 +3,6 @@
 #include "windows/order/order_fixture.h"
 #include "windows/order/order_grid.h"
 #include "windows/order/tform_spisok.h"
-#include "ui/program_state.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -7,7 +7,6 @@
 #include "common/keystream.h"
 #include "windows/send/tform_date.h"
 #include "common/password_file.h"
-#include "ui/program_state.h"
 #include "windows/startup/tform_vhod.h"
 
 #include <QBuffer>

@@ -4,7 +4,6 @@
 #include "model/price_text.h"
 #include "windows/order/tform_main.h"
 #include "windows/order/tform_p2.h"
-#include "ui/program_state.h"
 #include "support/terminal_test.h"
 
 #include <QFrame>

@@ -4,7 +4,6 @@
 #include "windows/order/order_fixture.h"
 #include "windows/order/order_grid.h"
 #include "windows/send/tform_info.h"
-#include "ui/program_state.h"
 
 #include <QFrame>
 #include <QHeaderView>

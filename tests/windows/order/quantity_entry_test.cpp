@@ -3,7 +3,6 @@
 // totals of both screens.
 #include "windows/order/order_fixture.h"
 #include "windows/order/tform_klava.h"
-#include "ui/program_state.h"
 
 #include <QLabel>
 #include <QLineEdit>

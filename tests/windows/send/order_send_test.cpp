@@ -11,7 +11,6 @@
 #include "windows/send/tform_date.h"
 #include "windows/send/tform_info.h"
 #include "ui/application.h"
-#include "ui/program_state.h"
 #include "windows/startup/tform_vhod.h"
 
 #include <QDateEdit>

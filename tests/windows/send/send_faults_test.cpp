@@ -15,7 +15,6 @@
 #include "windows/send/send_messages.h"
 #include "ui/application.h"
 #include "common/file_io.h"
-#include "ui/program_state.h"
 #include "common/terminal_error.h"
 #include "support/fault_proxy.h"
 #include "ui/server_wait_banner.h"

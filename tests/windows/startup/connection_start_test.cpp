@@ -8,7 +8,6 @@
 #include "common/file_io.h"
 #include "common/keystream.h"
 #include "common/password_file.h"
-#include "ui/program_state.h"
 #include "common/settings_files.h"
 #include "support/terminal_test.h"
 #include "support/test_database.h"

@@ -9,7 +9,6 @@
 #include "common/file_io.h"
 #include "common/keystream.h"
 #include "common/password_file.h"
-#include "ui/program_state.h"
 #include "windows/startup/tform_vhod.h"
 #include "support/terminal_test.h"
 #include "support/test_database.h"

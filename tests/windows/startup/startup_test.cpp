@@ -13,7 +13,6 @@
 #include "ui/design.h"
 #include "common/file_io.h"
 #include "windows/forms.h"
-#include "ui/program_state.h"
 #include "common/terminal_error.h"
 #include "windows/startup/tform_net.h"
 #include "windows/startup/tform_util.h"
@@ -49,8 +48,8 @@ TEST_F(StartUp, CreatesEveryWindowOnceScaledToTheScreen)
                                 forms->Form_Date.get(), forms->Form_Info.get(), forms->Form_Period.get(), forms->Form_Status.get(), forms->Form_P2.get(), forms->Form_Base.get()};
     for (const QWidget* w : windows)
         ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(ScaleToScreen);
-    EXPECT_FALSE(WideScreen);
+    EXPECT_TRUE(forms->Form_Main->screenScale.ScaleToScreen);
+    EXPECT_FALSE(forms->Form_Main->screenScale.WideScreen);
     EXPECT_FALSE(forms->session.OrderOpen);
     EXPECT_FALSE(forms->Form_Main->UseFormP2);
 
@@ -79,7 +78,7 @@ TEST_F(StartUp, WideScreenScalesOrderScreensByHeight)
 {
     setScreen({1920, 1080});
     startProgramWithoutDatabase();
-    EXPECT_TRUE(WideScreen);
+    EXPECT_TRUE(forms->Form_Main->screenScale.WideScreen);
     EXPECT_EQ(forms->Form_Main->size(), QSize(1234, 895));
     EXPECT_EQ(forms->Form_Main->pos(), QPoint(343, 0));
     EXPECT_EQ(forms->Form_Vhod->size(), QSize(355, 326));
@@ -95,7 +94,7 @@ TEST_F(StartUp, MainWindowKeepsItsDesignedPlaceWhenTheWindowingSystemScaledIt)
     TForm_Main window(*forms, session);
     window.Panel999->resize(398, 113);
     window.FormCreate();
-    EXPECT_FALSE(ScaleToScreen);
+    EXPECT_FALSE(window.screenScale.ScaleToScreen);
     EXPECT_EQ(window.size(), QSize(800, 580));
     EXPECT_EQ(window.pos(), QPoint(317, 167));
 }
