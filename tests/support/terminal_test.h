@@ -1,6 +1,6 @@
 // Fixture for tests of the terminal: a fresh program folder, an injected
-// screen size and the scripted interaction, with the program-wide state as
-// at program start.
+// screen size and the scripted interaction, with no end of the program
+// asked for yet.
 #pragma once
 
 #include "windows/forms.h"
