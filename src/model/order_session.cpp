@@ -6,7 +6,9 @@
 #include "localtable/prepare_local_tables.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 using namespace LocalColumn;
 
