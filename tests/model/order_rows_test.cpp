@@ -2,9 +2,9 @@
 // server, no window. Each case is a run of steps and the rows, the current
 // row and the total they leave.
 #include "localtable/local_table.h"
-#include "localtable/local_columns.h"
 #include "localtable/prepare_local_tables.h"
 #include "model/order_rows.h"
+#include "support/restaurant_rows.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -20,14 +20,7 @@ class OrderRulesTest : public ::testing::Test {
 protected:
     OrderRulesTest() { PrepareLocalTables(folder.path() + u'/', kassa, count, menu); }
 
-    // "KOD x KOLVO" of every row.
-    QStringList rows() const
-    {
-        QStringList out;
-        for (int i = 0; i < kassa.LiveRowCount(); ++i)
-            out << QStringLiteral("%1 x %2").arg(kassa.row(i).asInteger(LocalColumn::KOD)).arg(kassa.row(i).asDouble(LocalColumn::KOLVO));
-        return out;
-    }
+    QStringList rows() const { return orderTableRows(kassa); }
 
     QTemporaryDir folder;
     LocalTable kassa;

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace LocalColumn;
@@ -28,19 +29,10 @@ void fillSession(OrderSession& session, const QString& folder)
         session.TMenu.setDouble(CENA, dish.price);
         session.TMenu.post();
     }
-    session.placeTiles({{1, 101, QStringLiteral("Борщ"), 150.5, QStringLiteral("150р 50к")},
-                        {2, 102, QStringLiteral("Чай"), 25, QStringLiteral("25р")},
-                        {3, 101, QStringLiteral("Борщ"), 150.5, QStringLiteral("150р 50к")}},
+    session.placeTiles({{1, 101, QStringLiteral("Борщ"), 150.5, QStringLiteral("150р 50к"), 0, std::nullopt},
+                        {2, 102, QStringLiteral("Чай"), 25, QStringLiteral("25р"), 0, std::nullopt},
+                        {3, 101, QStringLiteral("Борщ"), 150.5, QStringLiteral("150р 50к"), 0, std::nullopt}},
                        24);
-}
-
-// "KOD x KOLVO" of every row of the order table.
-QStringList rowsOf(const OrderSession& session)
-{
-    QStringList out;
-    for (int i = 0; i < session.TKassa.LiveRowCount(); ++i)
-        out << QStringLiteral("%1 x %2").arg(session.TKassa.row(i).asInteger(KOD)).arg(session.TKassa.row(i).asDouble(KOLVO));
-    return out;
 }
 
 // The goods list's choice: the menu cache's row of the dish.
@@ -85,7 +77,7 @@ TEST_F(OrderSessionTest, TilesHoldTheirDishesAndTheGoodsListTheRest)
     EXPECT_EQ(listed, QStringList({QStringLiteral("Вода"), QStringLiteral("Хлеб")}));
 
     // Placing the tiles again leaves no dish of the earlier placing.
-    session.placeTiles({{5, 102, QStringLiteral("Чай"), 25, QStringLiteral("25р")}}, 24);
+    session.placeTiles({{5, 102, QStringLiteral("Чай"), 25, QStringLiteral("25р"), 0, std::nullopt}}, 24);
     EXPECT_EQ(session.TileKod(1), 0);
     EXPECT_EQ(session.TileKod(5), 102);
 }
@@ -151,11 +143,12 @@ TEST_F(OrderSessionTest, ThePressesOfTheOrderScreens)
         fillSession(s, own.path());
         s.openOrder();
         c.presses(s);
-        EXPECT_EQ(rowsOf(s), c.rows) << c.what;
+        EXPECT_EQ(orderTableRows(s.TKassa), c.rows) << c.what;
         EXPECT_EQ(s.OrderOpen, c.open) << c.what;
         EXPECT_EQ(s.hasOrder(), c.open && !c.rows.isEmpty()) << c.what;
-        if (!c.open)
+        if (!c.open) {
             EXPECT_EQ(s.shownTotal(), QString()) << c.what;
+        }
         EXPECT_EQ(s.totalText(), c.total) << c.what;
         EXPECT_EQ(s.shownTotal(), c.total) << c.what;
     }
@@ -167,12 +160,12 @@ TEST_F(OrderSessionTest, AnOrderOpensOnceAndStartsEmpty)
     session.addTilePortions(2, 1);
     EXPECT_EQ(session.totalText(), QStringLiteral("25,00"));
     EXPECT_FALSE(session.openOrder());
-    EXPECT_EQ(rowsOf(session), QStringList {"102 x 1"});
+    EXPECT_EQ(orderTableRows(session.TKassa), QStringList {"102 x 1"});
     EXPECT_EQ(session.shownTotal(), QStringLiteral("25,00"));
 
     session.reset();
     EXPECT_TRUE(session.openOrder());
-    EXPECT_TRUE(rowsOf(session).isEmpty());
+    EXPECT_TRUE(orderTableRows(session.TKassa).isEmpty());
     EXPECT_EQ(session.shownTotal(), QString());
 }
 
@@ -227,11 +220,7 @@ protected:
         fillSession(session, folder.path());
         session.CurrentLogin = QStringLiteral("anna");
         session.CurrentPersonKod = 5;
-        data.MyDB.setDatabaseName(database.connectionString());
-        data.MyDB.setParams(database.connectionParams());
-        data.MyDB.connect();
-        data.QSmena.open();
-        data.firstShift();
+        attachAsLoggedIn(data, database.connectionString());
     }
 
     RussianLocale russian;
@@ -260,7 +249,7 @@ TEST_F(OrderSessionSend, WritesTheOrderOnScreenForTheTotalShown)
     EXPECT_FALSE(session.OrderOpen);
     EXPECT_EQ(session.orderRows.currentDish(), 101);
     session.reset();
-    EXPECT_TRUE(rowsOf(session).isEmpty());
+    EXPECT_TRUE(orderTableRows(session.TKassa).isEmpty());
 }
 
 TEST_F(OrderSessionSend, NoTotalShownSendsNothing)

@@ -40,16 +40,6 @@ protected:
         header.amount = 302.5;
     }
 
-    // Attached as the login leaves it: the open shift's row read.
-    void attach(const QString& connectionString)
-    {
-        data.MyDB.setDatabaseName(connectionString);
-        data.MyDB.setParams(database.connectionParams());
-        data.MyDB.connect();
-        data.QSmena.open();
-        data.firstShift();
-    }
-
     // How many orders carry the note; each must hold the order's lines, priced.
     int copiesOf(const QString& note)
     {
@@ -88,7 +78,7 @@ protected:
 
 TEST_F(OrderWriter, WritesTheHeaderAndEachLineInOneCommit)
 {
-    attach(database.connectionString());
+    attachAsLoggedIn(data, database.connectionString());
     ASSERT_EQ(sender.send(data, kassa, header), OrderSender::Outcome::Sent);
     EXPECT_FALSE(data.TransactionWrite.isActive());
     EXPECT_EQ(select(QStringLiteral("SELECT INFO_ZAKAZ, KOD_SMENA, KOD_MENU, KOD_KLIENT, STATUS, DATE_OPEN, TIME_OPEN, SUMMA, "
@@ -106,7 +96,7 @@ TEST_F(OrderWriter, WritesTheHeaderAndEachLineInOneCommit)
 
 TEST_F(OrderWriter, NoOpenShiftWritesNothing)
 {
-    attach(database.connectionString());
+    attachAsLoggedIn(data, database.connectionString());
     database.run(QStringLiteral("UPDATE SMENA SET STATUS = 10"));
     EXPECT_EQ(sender.send(data, kassa, header), OrderSender::Outcome::ShiftClosed);
     EXPECT_FALSE(data.TransactionWrite.isActive());
@@ -115,7 +105,7 @@ TEST_F(OrderWriter, NoOpenShiftWritesNothing)
 
 TEST_F(OrderWriter, AWriteThatFailsHalfWayIsRolledBackAndTheNextSendWritesItWhole)
 {
-    attach(database.connectionString());
+    attachAsLoggedIn(data, database.connectionString());
     database.run(QStringLiteral(R"(
 CREATE EXCEPTION NO_WATER 'no water today';
 SET TERM ^ ;
@@ -147,7 +137,7 @@ SET TERM ; ^
 TEST_F(OrderWriter, OrderTablesHeldByAnotherProgramGiveUpAtTheLockTimeout)
 {
     database.run(QStringLiteral("INSERT INTO ZAKAZ (KOD, STATUS) VALUES (1, 1)"));
-    attach(database.connectionString());
+    attachAsLoggedIn(data, database.connectionString());
     data.TransactionWrite.setParams({QStringLiteral("write"), QStringLiteral("consistency"), QStringLiteral("lock_timeout=1")});
     Database other;
     database.connect(other);
@@ -166,7 +156,7 @@ TEST_F(OrderWriter, OrderTablesHeldByAnotherProgramGiveUpAtTheLockTimeout)
 TEST_F(OrderWriter, AResetAfterAnyRequestOfASendLeavesTheOrderWrittenOnceAfterTheNextSend)
 {
     FaultProxy proxy;
-    attach(proxy.connectionString(database.path()));
+    attachAsLoggedIn(data, proxy.connectionString(database.path()));
     // The k-th request of the send reaches the server, its reply is lost
     // and the connection is reset; k runs over every request of the send.
     int reconnectedWithinTheSend = 0, notSent = 0, unconfirmedWritten = 0;

@@ -3,6 +3,9 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "localtable/local_columns.h"
+#include "localtable/local_table.h"
+#include "model/data_module.h"
 
 RestaurantRows::RestaurantRows()
 {
@@ -90,5 +93,24 @@ QStringList RestaurantRows::select(const QString& sql, const QStringList& fields
         rows << values.join(u'|');
     }
     transaction.commit();
+    return rows;
+}
+
+void RestaurantRows::attachAsLoggedIn(DataModule& data, const QString& connectionString) const
+{
+    data.MyDB.setDatabaseName(connectionString);
+    data.MyDB.setParams(database.connectionParams());
+    data.MyDB.connect();
+    data.QSmena.open();
+    data.firstShift();
+}
+
+QStringList orderTableRows(const LocalTable& table)
+{
+    QStringList rows;
+    for (int i = 0; i < table.LiveRowCount(); ++i) {
+        const LocalRow row = table.row(i);
+        rows << QStringLiteral("%1 x %2").arg(row.asInteger(LocalColumn::KOD)).arg(row.asDouble(LocalColumn::KOLVO));
+    }
     return rows;
 }

@@ -11,6 +11,8 @@
 
 #include "support/test_database.h"
 
+class DataModule;
+class LocalTable;
 class Query;
 
 class RestaurantRows {
@@ -33,6 +35,10 @@ public:
     // database, fields joined by "|" and NULL as "null".
     QStringList select(const QString& sql, const QStringList& fields) const;
 
+    // The terminal's connection as the login leaves it: attached through
+    // connectionString, the open shift's row read.
+    void attachAsLoggedIn(DataModule& data, const QString& connectionString) const;
+
     TestDatabase database;
 
 private:
@@ -40,3 +46,6 @@ private:
 
     int nextKey_ = 1000;
 };
+
+// "KOD x KOLVO" of every row of an order table, in table order.
+QStringList orderTableRows(const LocalTable& table);

@@ -124,13 +124,7 @@ qint64 OrderFixture::generator(const QString& name, qint64 step) const
 
 QStringList OrderFixture::orderRows()
 {
-    QStringList rows;
-    const LocalTable& table = forms->session.TKassa;
-    for (int i = 0; i < table.LiveRowCount(); ++i) {
-        const LocalRow row = table.row(i);
-        rows << QStringLiteral("%1 x %2").arg(row.asInteger(QStringLiteral("KOD"))).arg(row.asDouble(QStringLiteral("KOLVO")));
-    }
-    return rows;
+    return orderTableRows(forms->session.TKassa);
 }
 
 QByteArray OrderFixture::bitmap(int width, int height)
